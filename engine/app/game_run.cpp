@@ -99,6 +99,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     if (options_.autoplay && AutoplayFactory()) autoplay_ = AutoplayFactory()();
 
     // The start-up scene: build index 0, loaded before the first frame.
+    if (TraceSink* t = TraceSink::Current()) t->Load(0, false);
     if (!runtime_->LoadSceneNow(0, LoadMode::Single, &errors)) {
         *error = "";
         for (auto& e : errors) *error += (error->empty() ? "" : "\n") + e;
