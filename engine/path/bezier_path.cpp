@@ -123,6 +123,16 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
     for (const auto& entry : snapshot) entry.second();
 }
 
+void BezierPath::CopyRoad(const BezierPath& other) {
+    segs_ = other.segs_;
+    cubics_ = other.cubics_;
+    offsets_ = other.offsets_;
+    table_ = other.table_;
+    length_ = other.length_;
+    firstLive_ = other.firstLive_;
+    lastLive_ = other.lastLive_;
+}
+
 std::vector<BezierSegment> BezierPath::SmoothThrough(const std::vector<Vec3>& points, float tension) {
     const size_t n = points.size();
     if (n < 2) return {};
@@ -193,7 +203,7 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
     double t = span > 0 ? t0 + (hi - lo) * (target / span) : t0;
     for (int iter = 0; iter < 8; ++iter) {
         const double f = SubLength(seg, t0, t) - target;
-        if (std::fabs(f) < 1e-10) break;
+        if (std::fabs(f) < 1e-7) break;
         if (f > 0) hi = t; else lo = t;
         const double speed = glm::length(Derivative(seg, t));
         double next = speed > 0 ? t - f / speed : lo - 1;

@@ -43,6 +43,15 @@ class BezierPath {
 public:
     BezierPath() = default;
     explicit BezierPath(std::vector<BezierSegment> segs) { SetSegments(std::move(segs)); }
+    // A copy is the same road with no listeners: the original's listeners belong to whoever
+    // follows the original (a cloned scene object must not call back into its source's followers).
+    BezierPath(const BezierPath& other) { CopyRoad(other); }
+    BezierPath& operator=(const BezierPath& other) {
+        if (this != &other) CopyRoad(other);
+        return *this;
+    }
+    BezierPath(BezierPath&&) = default;
+    BezierPath& operator=(BezierPath&&) = default;
 
     // Replaces the road, rebuilds the distance tables, then calls every changed listener (in
     // the order they were added, on the list as it stood when the call began).
@@ -89,6 +98,7 @@ private:
 
     static constexpr int kTableSteps = 64;  // table entries per segment, plus one
 
+    void CopyRoad(const BezierPath& other);
     double MapDistance(double d, EndOfPathMode mode) const;
     Place PlaceAt(double d) const;  // d already in [0, Length]
     double ArcLength(int seg, double t) const;

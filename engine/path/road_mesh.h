@@ -38,7 +38,8 @@ struct RoadMeshStyle {
 // One mesh for the whole road. Across, u runs 0 to 1 from the left kerb's outer edge to the right
 // one's; v is metres along the path. Triangles wind so that cross(v1 - v0, v2 - v0) points along
 // their normal, which seen from above in the left-handed world is clockwise. An empty or
-// zero-length path gives an empty mesh.
+// zero-length path gives an empty mesh. A bend tighter than half the road's full width folds
+// its inside edge back over itself; roads are authored with wider bends than that.
 MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style = {});
 
 }  // namespace engine

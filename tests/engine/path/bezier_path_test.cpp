@@ -240,4 +240,17 @@ TEST(BezierPathChanged, ListenersSeeTheNewTablesAndMayUnsubscribeThemselves) {
     EXPECT_NEAR(seenLength, BezierPath(Shapes()[0].segs).Length(), 1e-6);
 }
 
+TEST(BezierPathChanged, ACopyIsTheSameRoadWithoutTheListeners) {
+    BezierPath original(Shapes()[0].segs);
+    int calls = 0;
+    original.AddChangedListener([&] { ++calls; });
+    BezierPath copy = original;
+    EXPECT_EQ(copy.Length(), original.Length());
+    EXPECT_EQ(copy.PositionAtDistance(33), original.PositionAtDistance(33));
+    copy.SetSegments(Shapes()[1].segs);
+    EXPECT_EQ(calls, 0);
+    original.SetSegments(Shapes()[1].segs);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
