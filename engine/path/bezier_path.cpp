@@ -93,6 +93,7 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
     cubics_.resize(n);
     offsets_.assign(n + 1, 0.0);
     table_.assign(size_t(n) * (kTableSteps + 1), 0.0);
+    speeds_.assign(table_.size(), 0.0);
     firstLive_ = 0;
     lastLive_ = -1;
     for (int i = 0; i < n; ++i) {
@@ -108,8 +109,10 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
 
         double* row = &table_[size_t(i) * (kTableSteps + 1)];
         row[0] = 0;
+        double* speed = &speeds_[size_t(i) * (kTableSteps + 1)];
         for (int j = 0; j < kTableSteps; ++j)
             row[j + 1] = row[j] + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps);
+        for (int j = 0; j <= kTableSteps; ++j) speed[j] = glm::length(Derivative(i, double(j) / kTableSteps));
         offsets_[i + 1] = offsets_[i] + row[kTableSteps];
         if (row[kTableSteps] > 0) {
             if (lastLive_ < 0) firstLive_ = i;
@@ -128,6 +131,7 @@ void BezierPath::CopyRoad(const BezierPath& other) {
     cubics_ = other.cubics_;
     offsets_ = other.offsets_;
     table_ = other.table_;
+    speeds_ = other.speeds_;
     length_ = other.length_;
     firstLive_ = other.firstLive_;
     lastLive_ = other.lastLive_;
@@ -200,7 +204,21 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
     double lo = t0, hi = double(k + 1) / kTableSteps;
     const double target = s - row[k];
     const double span = row[k + 1] - row[k];
-    double t = span > 0 ? t0 + (hi - lo) * (target / span) : t0;
+    // First guess from the cubic through the two knots with their slopes dt/ds = 1/speed, which
+    // is usually within a micrometre already; a safeguarded Newton step finishes it.
+    double t = t0;
+    if (span > 0) {
+        const double u = target / span, h = hi - lo;
+        const double v0 = speeds_[size_t(seg) * (kTableSteps + 1) + k];
+        const double v1 = speeds_[size_t(seg) * (kTableSteps + 1) + k + 1];
+        if (v0 > 0 && v1 > 0) {
+            const double u2 = u * u, u3 = u2 * u;
+            t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
+            if (!(t > lo && t < hi)) t = t0 + h * u;
+        } else {
+            t = t0 + h * u;
+        }
+    }
     for (int iter = 0; iter < 8; ++iter) {
         const double f = SubLength(seg, t0, t) - target;
         if (std::fabs(f) < 1e-7) break;

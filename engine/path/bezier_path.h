@@ -111,6 +111,7 @@ private:
     std::vector<Cubic> cubics_;
     std::vector<double> offsets_;  // start distance of each segment, then the total length
     std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
+    std::vector<double> speeds_;   // |B'| at the same knots
     double length_ = 0;
     int firstLive_ = 0, lastLive_ = -1;  // first and last segment of non-zero length
 
