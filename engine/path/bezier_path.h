@@ -5,10 +5,12 @@
 // hear about edits through the changed listeners). The road ribbon (road_mesh.h) is built from
 // the same samples, so the car and the asphalt agree. Pure math: no scene objects here.
 //
-// Distances are metres along the curve. Each segment keeps a table of cumulative arc length at
-// evenly spaced parameters; a lookup is a binary search over segments, one inside the table and
-// a Newton step or two on a Gauss-Legendre integral, so a sample is O(log n) and allocates
-// nothing. Everything is computed in double and only handed out as float.
+// Distances are metres along the curve. Each segment keeps a table of cumulative arc length and
+// speed at 65 evenly spaced parameters; a lookup is a binary search over segments, one inside the
+// table, a Hermite guess between the two knots and a Gauss-Legendre check of it (with Newton
+// steps if the check fails), so a sample is O(log n) and allocates nothing. Everything is
+// computed in double and only handed out as float: on a 550 m road positions agree with a dense
+// polyline to about 0.02 mm, which is the float rounding of the coordinates.
 //
 // Orientation: forward is the tangent, and the car is kept upright. The frame is
 // LookRotation(tangent, world up): its right vector is always horizontal, so the car never
@@ -54,7 +56,9 @@ public:
     BezierPath& operator=(BezierPath&&) = default;
 
     // Replaces the road, rebuilds the distance tables, then calls every changed listener (in
-    // the order they were added, on the list as it stood when the call began).
+    // the order they were added, on the list as it stood when the call began). Each segment
+    // should start where the previous one ended; the frame turns smoothly across a join only
+    // if the controls on either side of it are in line (SmoothThrough makes them so).
     void SetSegments(std::vector<BezierSegment> segs);
 
     // Segments through `points` with smooth automatic controls: the tangent at an inner point
