@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -42,12 +43,13 @@ public:
         if (ops_) ops_->call(const_cast<unsigned char*>(storage_));
     }
     void Reset() {
-        if (ops_) ops_->destroy(storage_);
+        if (ops_ && !ops_->trivial) ops_->destroy(storage_);
         ops_ = nullptr;
     }
 
 private:
     struct Ops {
+        bool trivial;  // captures that copy as bytes (the usual case) skip the indirect calls
         void (*call)(void*);
         void (*copy)(void* dst, const void* src);
         void (*destroy)(void*);
@@ -57,11 +59,16 @@ private:
         static void Call(void* p) { (*static_cast<Fn*>(p))(); }
         static void Copy(void* d, const void* s) { new (d) Fn(*static_cast<const Fn*>(s)); }
         static void Destroy(void* p) { static_cast<Fn*>(p)->~Fn(); }
-        static constexpr Ops ops{&Call, &Copy, &Destroy};
+        static constexpr Ops ops{std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>, &Call, &Copy,
+                                 &Destroy};
     };
     void CopyFrom(const Action& o) {
         if (o.ops_) {
-            o.ops_->copy(storage_, o.storage_);
+            if (o.ops_->trivial) {
+                std::memcpy(storage_, o.storage_, kCapacity);
+            } else {
+                o.ops_->copy(storage_, o.storage_);
+            }
             ops_ = o.ops_;
         }
     }

@@ -20,7 +20,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-    using Thunk = void (*)(void* obj, void* fn, Args...);
+    using Thunk = void (*)(void* obj, void* fn, const Args&...);
     struct Entry {
         void* obj;     // the subscribing object (null for a free function)
         void* fn;      // a free function, as a pointer-sized cookie
@@ -58,7 +58,7 @@ public:
         list_ = nullptr;
     }
 
-    void Raise(Args... args) {
+    void Raise(const Args&... args) {
         if (TraceSink* sink = TraceSink::Current()) WriteEventLine(*sink, name_, args...);
         Block* b = list_;
         if (!b) return;
@@ -75,10 +75,10 @@ public:
 
 private:
     template <class C, auto Method>
-    static void MemberThunk(void* obj, void*, Args... args) {
+    static void MemberThunk(void* obj, void*, const Args&... args) {
         (static_cast<C*>(obj)->*Method)(args...);
     }
-    static void FreeThunk(void*, void* fn, Args... args) {
+    static void FreeThunk(void*, void* fn, const Args&... args) {
         reinterpret_cast<void (*)(Args...)>(fn)(args...);
     }
 
