@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/play and scripts/test (sourced, not run): where the tree is, how many jobs,
 # and the configure-and-build step on the "default" preset (build/default).
 
