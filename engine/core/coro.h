@@ -11,7 +11,8 @@
 //
 // Careful: no symmetric transfer (an await_suspend that returns a coroutine_handle). Clang
 // lowers it to a WebAssembly tail call, and emscripten 3.1.6 rejects that ("'tail-call'
-// feature not enabled") unless -mtail-call is given, which not every phone browser runs.
+// feature not enabled") unless -mtail-call is given, which not every phone browser runs. The
+// error shows at -O0 (the web compile check's level); an optimised build may hide it by luck.
 // Let await_suspend return bool or void, and resume the next routine from the runner's loop.
 #pragma once
 
