@@ -121,13 +121,17 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath, std::string* error) {
     auto fail = [&](const std::string& where, const std::string& msg) -> std::unique_ptr<SpriteAtlas> {
-        if (error) *error = jsonPath + ":" + where + ": " + msg;
+        if (error) *error = jsonPath + (where.empty() ? "" : ":" + where) + ": " + msg;
         return nullptr;
     };
     std::ifstream in(jsonPath);
     if (!in) return fail("", "cannot open file");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return fail("", "not valid JSON");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        return fail("", "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    }
     if (!j.is_object()) return fail("", "expected an object");
     if (!j.contains("texture") || !j["texture"].is_string()) return fail("/texture", "expected a file name");
     if (!j.contains("sprites") || !j["sprites"].is_object()) return fail("/sprites", "expected an object");
