@@ -1,6 +1,7 @@
 // tunerun: the game's one executable. Parses the command line and hands the run to the
-// headless loop or the desktop window.
+// headless loop, the desktop window or the browser.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/app/game_run.h"
@@ -9,8 +10,13 @@
 #include "engine/platform/headless/headless_loop.h"
 #include "engine/platform/platform_main.h"
 
+namespace {
+// The run outlives main in the browser, whose frame loop goes on after main returns.
+std::unique_ptr<engine::GameRun> g_run;
+}
+
 int main(int argc, char** argv) {
-    engine::RunOptions options;
+    static engine::RunOptions options;
     std::string error;
     if (!engine::ParseRunOptions(argc, argv, &options, &error)) {
         std::fprintf(stderr, "tunerun: %s\n%s", error.c_str(), engine::RunOptionsUsage());
@@ -28,12 +34,19 @@ int main(int argc, char** argv) {
         if (errors.Empty()) std::printf("%s: no problems found\n", content.c_str());
         return errors.Empty() ? 0 : 1;
     }
-    engine::GameRun run(options);
-    int code = 0;
-    if (!run.Setup(&error, &code)) {
-        std::fprintf(stderr, "tunerun: %s\n", error.c_str());
-        return code;
-    }
-    if (options.headless && options.screenshots.empty()) return engine::RunHeadless(run);
-    return engine::RunWithPlatform(run);
+    return engine::PlatformStart(options, [] {
+        g_run = std::make_unique<engine::GameRun>(options);
+        std::string err;
+        int code = 0;
+        if (!g_run->Setup(&err, &code)) {
+            std::fprintf(stderr, "tunerun: %s\n", err.c_str());
+            return code;
+        }
+        // In the browser RunWithPlatform does not come back: the page's frame loop takes over.
+        const int rc = options.headless && options.screenshots.empty() ? engine::RunHeadless(*g_run)
+                                                                         : engine::RunWithPlatform(*g_run);
+        // Ends the run (and its hooks) before the program's statics go.
+        g_run.reset();
+        return rc;
+    });
 }

@@ -56,6 +56,8 @@ private:
 
 }  // namespace
 
+int PlatformStart(RunOptions&, std::function<int()> body) { return body(); }
+
 int RunWithPlatform(GameRun& run) {
     const RunOptions& o = run.Options();
     std::string error;

@@ -1,0 +1,203 @@
+// The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
+// honoured, resized with the window), touch, mouse and keys from emscripten's html5 API mapped
+// to the same input model as the desktop, the settings store kept in the browser's persistent
+// storage (IndexedDB through IDBFS at /data), and the browser's frame callback calling Step.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/game_run.h"
+#include "engine/graphics/render_service.h"
+#include "engine/platform/platform_main.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+std::function<int()> g_body;
+GameRun* g_run = nullptr;
+bool g_settingsDirty = false;
+bool g_syncing = false;
+double g_lastTime = 0;
+int g_width = 0, g_height = 0;
+double g_dpr = 1;
+
+void ResizeCanvas() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    g_dpr = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, int(std::lround(cssW * g_dpr)));
+    const int h = std::max(1, int(std::lround(cssH * g_dpr)));
+    if (w == g_width && h == g_height) return;
+    g_width = w;
+    g_height = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    if (g_run) {
+        Runtime& rt = g_run->GetRuntime();
+        rt.GetInput().SetScreenSize(w, h);
+        if (auto* rs = rt.Find<RenderService>()) rs->SetScreenSize(w, h);
+    }
+}
+
+// Page coordinates (CSS pixels from the top-left of the canvas) to the game's pixels from the
+// bottom-left.
+Vec2 ToPixels(long x, long y) { return {float(double(x) * g_dpr), float(g_height - double(y) * g_dpr)}; }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    if (!g_run) return EM_TRUE;
+    Input& in = g_run->GetRuntime().GetInput();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const int id = int(t.identifier & 0x7fffffff);
+        const Vec2 p = ToPixels(t.targetX, t.targetY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: in.FeedTouchDown(id, p); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.FeedTouchMove(id, p); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: in.FeedTouchUp(id, p); break;
+            default: in.FeedTouchCancel(id); break;
+        }
+    }
+    return EM_TRUE;  // no emulated mouse events after touches: the input model reports touches as the pointer
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!g_run || e->button != 0) return EM_FALSE;
+    Input& in = g_run->GetRuntime().GetInput();
+    const Vec2 p = ToPixels(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) in.FeedPointerDown(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP) in.FeedPointerUp(p);
+    else in.FeedPointerMove(p);
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    if (!g_run || e->repeat) return EM_FALSE;
+    Input& in = g_run->GetRuntime().GetInput();
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    const std::string key = e->key;
+    if (key == "ArrowLeft") in.FeedKey(Key::Left, down);
+    else if (key == "ArrowRight") in.FeedKey(Key::Right, down);
+    else if (key == "a" || key == "A") in.FeedKey(Key::A, down);
+    else if (key == "d" || key == "D") in.FeedKey(Key::D, down);
+    else if (key == " ") in.FeedKey(Key::Space, down);
+    else return EM_FALSE;
+    return EM_TRUE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    ResizeCanvas();
+    return EM_FALSE;
+}
+
+void SyncSettings() {
+    if (!g_settingsDirty || g_syncing) return;
+    g_settingsDirty = false;
+    g_syncing = true;
+    // Writes the in-memory /data to IndexedDB; the settings store already wrote its file.
+    EM_ASM({
+        FS.syncfs(false, function(err) {
+            if (err) console.error('tunerun: could not save progress: ' + err);
+            Module.ccall('tunerun_web_synced', null, [], []);
+        });
+    });
+}
+
+void Frame(void*) {
+    if (!g_run) return;
+    const double now = emscripten_get_now() / 1000.0;
+    double dt = g_lastTime > 0 ? now - g_lastTime : 1.0 / 60.0;
+    g_lastTime = now;
+    if (dt > 0.1) dt = 0.1;  // a tab that was in the background comes back with one slow frame
+    ResizeCanvas();
+    const bool more = g_run->Step(dt);
+    SyncSettings();
+    if (!more) {
+        emscripten_cancel_main_loop();
+        std::printf("tunerun: the run has ended\n");
+    }
+}
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tunerun_web_synced() { g_syncing = false; }
+EMSCRIPTEN_KEEPALIVE void tunerun_web_ready() {
+    // The saved data is back in /data: start the run.
+    auto body = std::move(g_body);
+    body();
+}
+}
+
+int PlatformStart(RunOptions& options, std::function<int()> body) {
+    if (options.dataDir.empty()) options.dataDir = "/data";
+    if (options.contentDir.empty()) options.contentDir = "/content";
+    g_body = std::move(body);
+    EM_ASM({
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, function(err) {
+            if (err) console.error('tunerun: could not read saved progress: ' + err);
+            Module.ccall('tunerun_web_ready', null, [], []);
+        });
+    });
+    return 0;
+}
+
+int RunWithPlatform(GameRun& run) {
+    g_run = &run;
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // tests read the canvas back after the frame
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (ctx <= 0) {
+        std::fprintf(stderr, "tunerun: this browser cannot make a WebGL2 context\n");
+        return 1;
+    }
+    emscripten_webgl_make_context_current(ctx);
+    ResizeCanvas();
+    Runtime& rt = run.GetRuntime();
+    auto& rs = rt.Get<RenderService>();
+    std::string error;
+    if (!rs.Attach(&error, "/fonts/DejaVuSans-Bold.ttf")) {
+        std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
+        return 1;
+    }
+    rs.SetScreenSize(g_width, g_height);
+    rt.GetInput().SetScreenSize(g_width, g_height);
+    rt.GetInput().SetMouseDragAsTouch(true);
+    auto previous = rt.Settings().onSet;
+    rt.Settings().onSet = [previous](const std::string& k, int v) {
+        if (previous) previous(k, v);
+        g_settingsDirty = true;
+    };
+    g_settingsDirty = true;  // the first frame saves what the launch wrote
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+
+    EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+    // Does not return: the browser calls Frame once per display refresh from here on.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
+    return 0;
+}
+
+}  // namespace engine
