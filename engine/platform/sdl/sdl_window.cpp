@@ -3,8 +3,11 @@
 // Offscreen on this machine (Mesa 22.3, no display, no /dev/dri): SDL_VIDEODRIVER=offscreen plus
 // LIBGL_ALWAYS_SOFTWARE=1 gives an EGL pbuffer with "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe)".
 // If SDL video was already started with a real driver (a window is open), an offscreen surface
-// is a hidden window instead.
+// is a hidden window instead. When SDL cannot make the context at all, egl_offscreen.cpp makes
+// one through EGL directly.
 #include "engine/platform/sdl/sdl_window.h"
+
+#include "engine/platform/sdl/egl_offscreen.h"
 
 #include <SDL2/SDL.h>
 
@@ -131,6 +134,9 @@ void SdlSurface::UpdateSize() {
 void SdlSurface::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window)); }
 
 bool SdlSurface::MakeCurrent() {
+    // SDL skips the call when it believes this context is current already, which is wrong after
+    // another API (the EGL fallback) has changed the current context behind its back.
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
     return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context)) == 0;
 }
 
@@ -217,12 +223,24 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
 }
 
 std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {
+    const char* pick = std::getenv("TUNERUN_OFFSCREEN");
+    const std::string choice = pick ? pick : "";
+    std::string eglError, sdlError;
+    if (choice == "egl") {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
+    }
     WindowOptions o;
     o.width = width;
     o.height = height;
     o.resizable = false;
     o.vsync = false;
-    return SdlSurface::Create(o, true, error);
+    if (auto s = SdlSurface::Create(o, true, &sdlError)) return s;
+    if (choice.empty()) {
+        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
+    }
+    if (error) *error = sdlError + (eglError.empty() ? "" : "; " + eglError);
+    return nullptr;
 }
 
 std::unique_ptr<GlSurface> CreateWindowSurface(const WindowOptions& options, std::string* error) {
