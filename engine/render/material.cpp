@@ -91,6 +91,22 @@ Material::Material(std::string shaderName, std::string name)
     : m_name(std::move(name)), m_shaderName(std::move(shaderName)), m_shaderId(ShaderIdOf(m_shaderName)),
       m_id(g_nextMaterialId++) {}
 
+Material::Material(const Material& o)
+    : queue(o.queue), blend(o.blend), cull(o.cull), m_name(o.m_name), m_shaderName(o.m_shaderName),
+      m_shaderId(o.m_shaderId), m_id(g_nextMaterialId++), m_props(o.m_props) {}
+
+Material& Material::operator=(const Material& o) {
+    if (this == &o) return *this;
+    queue = o.queue;
+    blend = o.blend;
+    cull = o.cull;
+    m_name = o.m_name;
+    m_shaderName = o.m_shaderName;
+    m_shaderId = o.m_shaderId;
+    m_props = o.m_props;  // keeps its own id
+    return *this;
+}
+
 Color Material::GetColor(std::string_view name) const {
     const PropertyId id = PropertyIdOf(name);
     const PropertyValue* v = m_props.Find(id);

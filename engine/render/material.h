@@ -97,6 +97,10 @@ class Material {
 public:
     // `shaderName`: "Lit", "Unlit", "Sprite" or "UI"; an unknown name draws magenta.
     explicit Material(std::string shaderName, std::string name = {});
+    // A copy is a new material (as a renderer's own instance of a shared one): it gets its own
+    // id, so the renderer never batches it with the original.
+    Material(const Material& other);
+    Material& operator=(const Material& other);
 
     const std::string& Name() const { return m_name; }
     const std::string& ShaderName() const { return m_shaderName; }

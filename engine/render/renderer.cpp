@@ -620,6 +620,24 @@ void Renderer::EndFrame() {
     if (m_ready) im.Execute(m_white.get(), m_env, m_width, m_height);
 }
 
+std::string Renderer::TakeGlErrors() const {
+    std::string out;
+    if (!m_ready) return out;
+    for (int i = 0; i < 16; ++i) {  // a lost context can report errors forever
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        const char* name = e == GL_INVALID_ENUM                    ? "GL_INVALID_ENUM"
+                           : e == GL_INVALID_VALUE                 ? "GL_INVALID_VALUE"
+                           : e == GL_INVALID_OPERATION             ? "GL_INVALID_OPERATION"
+                           : e == GL_INVALID_FRAMEBUFFER_OPERATION ? "GL_INVALID_FRAMEBUFFER_OPERATION"
+                           : e == GL_OUT_OF_MEMORY                 ? "GL_OUT_OF_MEMORY"
+                                                                   : "GL error";
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
 std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) const {
     std::vector<uint8_t> out(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
     if (!m_ready || out.empty()) return out;

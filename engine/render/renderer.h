@@ -58,6 +58,19 @@ struct UIQuad {
     Vec2 pivot{0.5f, 0.5f};
 };
 
+// A screen image showing `sprite` (its texture and rectangle), or plain colour without one.
+inline UIQuad UIImage(const Vec4& rect, const Sprite* sprite, const Color& color, float fill = 1) {
+    UIQuad q;
+    q.rect = rect;
+    q.color = color;
+    q.fill = fill;
+    if (sprite) {
+        q.texture = sprite->texture;
+        q.uv = sprite->uv;
+    }
+    return q;
+}
+
 struct TextStyle {
     float pixelSize = 32;  // line height in pixels (screen text only)
     Color color{1, 1, 1, 1};
@@ -120,6 +133,9 @@ public:
     void EndFrame();
 
     RenderStats LastFrameStats() const { return m_lastStats; }
+    // The GL errors raised since the last call ("" when none), e.g. "GL_INVALID_OPERATION".
+    // Tests check it after drawing; a release loop may log it once in a while.
+    std::string TakeGlErrors() const;
     // RGBA8 rows bottom row first, from the framebuffer drawn to (call after EndFrame).
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, m_width, m_height); }

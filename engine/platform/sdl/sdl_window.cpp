@@ -63,6 +63,7 @@ std::string KeyName(SDL_Keycode key) {
 std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool offscreen, std::string* error) {
     if (!AcquireVideo(offscreen, error)) return nullptr;
     std::unique_ptr<SdlSurface> s(new SdlSurface());
+    s->m_ownsVideo = true;  // from here on the destructor releases SDL video
     s->m_offscreen = offscreen;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -75,6 +76,12 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    // Offscreen frames are read back by tests and screenshots, so they stay single-sampled and
+    // exact; windows smooth their edges.
+    if (!offscreen && opt.msaaSamples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, opt.msaaSamples);
+    }
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
     const bool realDriver = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen";
@@ -94,11 +101,19 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_Window* win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
         if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
-        ReleaseVideo();
         return nullptr;
     }
     s->m_window = win;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx && !offscreen && opt.msaaSamples > 0) {
+        // Some drivers make no multisampled context; a plain one is better than none.
+        SDL_DestroyWindow(win);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        s->m_window = win;
+        ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+    }
     if (!ctx) {
         if (error) *error = std::string("SDL_GL_CreateContext (GLES 3.0) with driver ") +
                             SDL_GetCurrentVideoDriver() + ": " + SDL_GetError();
@@ -115,10 +130,8 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
 
 SdlSurface::~SdlSurface() {
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-        ReleaseVideo();
-    }
+    if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+    if (m_ownsVideo) ReleaseVideo();
 }
 
 void SdlSurface::UpdateSize() {

@@ -24,7 +24,7 @@ TEST(RenderSurface, EglFallbackDrawsAndReadsBack) {
         r.BeginFrame(64, 48, {0, 0, 1, 1});
         r.SubmitUIQuad({0, 0, 32, 48}, {0, 0, 1, 1}, nullptr, {1, 0, 0, 1});
         r.EndFrame();
-        render_test::Frame f(r.ReadPixels(0, 0, 64, 48), 64, 48);
+        render_test::Frame f = render_test::Snapshot(r, 64, 48);
         EXPECT_TRUE(render_test::Near(f.At(10, 10), {255, 0, 0, 255}, 0));
         EXPECT_TRUE(render_test::Near(f.At(50, 10), {0, 0, 255, 255}, 0));
     }
