@@ -386,6 +386,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error, const std::string& fontPath) {
+    // Once per renderer: its GL names belong to the context it was initialised on, and a new
+    // context wants a new renderer.
+    if (m_ready) return true;
     Impl& im = *m_impl;
     // Names from an earlier context mean nothing in this one; everything uploads again.
     render_detail::NextGpuGeneration();

@@ -86,7 +86,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and makes the default textures. `fontPath` names the default font
+    // Compiles the shaders and makes the default textures; once per renderer (later calls do
+    // nothing). One context at a time: a renderer on a new context uploads meshes and textures
+    // again, and the old context must not be drawn with afterwards. `fontPath` names the default font
     // (the web build passes its packed copy). Returns false with a message on failure; text
     // then draws nothing, everything else still works.
     bool Init(std::string* error = nullptr, const std::string& fontPath = kDefaultFontPath);

@@ -41,3 +41,20 @@ TEST(RenderSurface, SharedOffscreenSurfaceDescribesItsContext) {
     EXPECT_NE(s.Description().find("OpenGL ES 3"), std::string::npos) << s.Description();
     std::cout << "offscreen context: " << s.Description() << "\n";
 }
+
+// With no display here a window can only open on the offscreen driver, whose screen is smaller
+// than a portrait phone: the window must shrink to fit and keep its shape.
+TEST(RenderSurface, WindowShrinksToFitTheDisplayKeepingPortraitShape) {
+    REQUIRE_GL();  // SDL video is up on the offscreen driver
+    std::string error;
+    platform::WindowOptions o;
+    auto win = platform::CreateWindowSurface(o, &error);
+    ASSERT_TRUE(win) << error;
+    EXPECT_LE(win->Height(), 1280);
+    EXPECT_NEAR(float(win->Width()) / float(win->Height()), 720.0f / 1280.0f, 0.01f);
+    struct Sink : platform::EventSink {} sink;
+    EXPECT_TRUE(win->PumpEvents(sink));
+    EXPECT_FALSE(win->Paused());
+    win.reset();
+    EXPECT_TRUE(render_test::SharedGl().surface->MakeCurrent());
+}
