@@ -83,7 +83,9 @@ void PropertySet::SetTexture(PropertyId id, const Texture* t) {
 
 Vec4 DefaultVector(PropertyId id) {
     if (id == prop::kColor || id == prop::kDecalColor || id == prop::kDecalColor2) return {1, 1, 1, 1};
-    if (id == prop::kMainTexST) return {1, 1, 0, 0};
+    // Tiling and offset of a texture ("_MainTex_ST", "_DecalTex_ST", ...): none.
+    const std::string& name = PropertyName(id);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "_ST") == 0) return {1, 1, 0, 0};
     return {0, 0, 0, 0};
 }
 

@@ -137,7 +137,8 @@ private:
 };
 
 // The value a shader sees for a property nobody set: white for "_Color", "_MainTex" and the decal
-// tints, (1, 1, 0, 0) for "_MainTex_ST", zero otherwise. (The decal textures default to
+// tints, (1, 1, 0, 0) (no tiling, no offset) for "_MainTex_ST" and every other "*_ST", zero
+// otherwise. (The decal textures default to
 // transparent, so a decal that was never given a texture does not show.)
 Vec4 DefaultVector(PropertyId id);
 

@@ -200,7 +200,7 @@ struct Renderer::Impl {
             } else if (sp.type == PropertyType::Float) {
                 glUniform1f(sp.location, v ? v->number : 0.0f);
             } else {
-                const Vec4 x = v ? v->vector : DefaultVector(sp.id);
+                const Vec4 x = v ? v->vector : sp.defaultValue;
                 if (sp.components == 2) glUniform2f(sp.location, x.x, x.y);
                 else if (sp.components == 3) glUniform3f(sp.location, x.x, x.y, x.z);
                 else glUniform4f(sp.location, x.x, x.y, x.z, x.w);

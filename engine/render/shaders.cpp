@@ -45,8 +45,10 @@ out vec4 o_color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform sampler2D _DecalTex;
+uniform vec4 _DecalTex_ST;
 uniform vec4 _DecalColor;
 uniform sampler2D _DecalTex2;
+uniform vec4 _DecalTex2_ST;
 uniform vec4 _DecalColor2;
 uniform vec4 _EmissionColor;
 uniform vec3 u_lightDir;
@@ -59,9 +61,9 @@ void main() {
     vec4 albedo = v_color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw);
     // Each decal covers the albedo by its own alpha: a transparent tint hides it, opaque white
     // shows the decal texture as it is.
-    vec4 d1 = texture(_DecalTex, v_uv) * _DecalColor;
+    vec4 d1 = texture(_DecalTex, v_uv * _DecalTex_ST.xy + _DecalTex_ST.zw) * _DecalColor;
     albedo.rgb = mix(albedo.rgb, d1.rgb, d1.a);
-    vec4 d2 = texture(_DecalTex2, v_uv) * _DecalColor2;
+    vec4 d2 = texture(_DecalTex2, v_uv * _DecalTex2_ST.xy + _DecalTex2_ST.zw) * _DecalColor2;
     albedo.rgb = mix(albedo.rgb, d2.rgb, d2.a);
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -209,6 +211,7 @@ bool ShaderProgram::Build(const std::string& programName, const char* vs, const 
         } else {
             p.type = PropertyType::Vector;
             p.components = type == GL_FLOAT_VEC2 ? 2 : type == GL_FLOAT_VEC3 ? 3 : 4;
+            p.defaultValue = DefaultVector(p.id);
         }
         properties.push_back(p);
     }

@@ -19,6 +19,7 @@ struct ShaderProperty {
     int location = -1;
     int unit = -1;  // texture unit for samplers
     int components = 4;  // of a vector uniform
+    Vec4 defaultValue{0, 0, 0, 0};  // what it reads when nothing sets it
 };
 
 struct ShaderProgram {
