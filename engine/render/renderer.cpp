@@ -356,6 +356,7 @@ struct Renderer::Impl {
             glActiveTexture(GL_TEXTURE0);
             const GLuint h = op.texture->GpuHandle();
             glBindTexture(GL_TEXTURE_2D, h);
+            glUniform1f(boundProgram->alphaOnly, op.texture->IsAlphaOnly() ? 1.0f : 0.0f);
             glBindVertexArray(streamVao);
             glDrawElements(GL_TRIANGLES, GLsizei(op.count * 6), GL_UNSIGNED_INT,
                            (void*)(size_t(op.first) * 6 * sizeof(uint32_t)));
@@ -583,7 +584,7 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
     const float z = (im.view * Vec4(position, 1.0f)).z;
     if (z <= 1e-3f) return;  // behind the camera
     const float pixelsPerUnit = im.proj[1][1] * float(m_height) * 0.5f / z;
-    const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 128.0f);
+    const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 200.0f);
     const TextLayout layout = font->Layout(text, pixelSize, style.align, style.valign);
     const float s = worldHeight / pixelSize;
     Vec3 right, up;

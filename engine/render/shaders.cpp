@@ -117,7 +117,13 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D _MainTex;
-void main() { o_color = v_color * texture(_MainTex, v_uv); }
+uniform float u_alphaOnly;
+void main() {
+    vec4 t = texture(_MainTex, v_uv);
+    // Glyph atlases hold coverage alone, in the red channel.
+    if (u_alphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = v_color * t;
+}
 )";
 
 GLuint Compile(GLenum kind, const char* src, std::string* error) {
@@ -197,6 +203,7 @@ bool ShaderProgram::Build(const std::string& programName, const char* vs, const 
             else if (u == "u_ambient") ambient = loc;
             else if (u == "u_fogColor") fogColor = loc;
             else if (u == "u_fog") fog = loc;
+            else if (u == "u_alphaOnly") alphaOnly = loc;
             continue;
         }
         ShaderProperty p;
