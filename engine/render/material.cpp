@@ -21,7 +21,14 @@ struct NameTable {
     }
 };
 NameTable& Properties() {
-    static NameTable t;
+    static NameTable t = [] {
+        NameTable n;
+        // In the order of the fixed ids in prop::.
+        for (const char* name : {"_Color", "_MainTex", "_MainTex_ST", "_DecalTex", "_DecalColor", "_DecalTex2",
+                                 "_DecalColor2", "_EmissionColor"})
+            n.Intern(name);
+        return n;
+    }();
     return t;
 }
 NameTable& Shaders() {
@@ -41,16 +48,6 @@ const std::string& PropertyName(PropertyId id) {
 
 uint32_t ShaderIdOf(std::string_view name) { return Shaders().Intern(name); }
 
-namespace prop {
-const PropertyId kColor = PropertyIdOf("_Color");
-const PropertyId kMainTex = PropertyIdOf("_MainTex");
-const PropertyId kMainTexST = PropertyIdOf("_MainTex_ST");
-const PropertyId kDecalTex = PropertyIdOf("_DecalTex");
-const PropertyId kDecalColor = PropertyIdOf("_DecalColor");
-const PropertyId kDecalTex2 = PropertyIdOf("_DecalTex2");
-const PropertyId kDecalColor2 = PropertyIdOf("_DecalColor2");
-const PropertyId kEmissionColor = PropertyIdOf("_EmissionColor");
-}  // namespace prop
 
 PropertyValue& PropertySet::Slot(PropertyId id, PropertyType type) {
     for (auto& v : m_values)

@@ -24,16 +24,17 @@ using PropertyId = uint32_t;
 PropertyId PropertyIdOf(std::string_view name);
 const std::string& PropertyName(PropertyId id);
 
-// The names the built-in shaders read.
+// The names the built-in shaders read. Their ids are fixed (the name table starts with them), so
+// they can be used anywhere, static initialisers included.
 namespace prop {
-extern const PropertyId kColor;          // "_Color"
-extern const PropertyId kMainTex;        // "_MainTex"
-extern const PropertyId kMainTexST;      // "_MainTex_ST": tiling (xy) and offset (zw)
-extern const PropertyId kDecalTex;       // "_DecalTex"
-extern const PropertyId kDecalColor;     // "_DecalColor"
-extern const PropertyId kDecalTex2;      // "_DecalTex2"
-extern const PropertyId kDecalColor2;    // "_DecalColor2"
-extern const PropertyId kEmissionColor;  // "_EmissionColor"
+inline constexpr PropertyId kColor = 1;          // "_Color"
+inline constexpr PropertyId kMainTex = 2;        // "_MainTex"
+inline constexpr PropertyId kMainTexST = 3;      // "_MainTex_ST": tiling (xy) and offset (zw)
+inline constexpr PropertyId kDecalTex = 4;       // "_DecalTex"
+inline constexpr PropertyId kDecalColor = 5;     // "_DecalColor"
+inline constexpr PropertyId kDecalTex2 = 6;      // "_DecalTex2"
+inline constexpr PropertyId kDecalColor2 = 7;    // "_DecalColor2"
+inline constexpr PropertyId kEmissionColor = 8;  // "_EmissionColor"
 }  // namespace prop
 
 enum class PropertyType : uint8_t { Vector, Float, Texture };  // colours are vectors

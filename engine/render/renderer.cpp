@@ -566,14 +566,18 @@ void Renderer::SubmitText(std::string_view text, const Vec2& position, const Tex
     const TextLayout layout = font->Layout(text, style.pixelSize, style.align, style.valign);
     // Whole pixels keep glyphs baked at their drawn size sharp.
     const Vec2 at(std::round(position.x), std::round(position.y));
-    for (const GlyphQuad& g : layout.quads) {
-        UIQuad q;
-        q.rect = {at.x + g.x0, at.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
-        q.uv = {g.u0, g.v0, g.u1, g.v1};
-        q.texture = layout.texture;
-        q.color = style.color;
-        SubmitUIQuad(q);
-    }
+    auto emit = [&](const Vec2& origin, const Color& color) {
+        for (const GlyphQuad& g : layout.quads) {
+            UIQuad q;
+            q.rect = {origin.x + g.x0, origin.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
+            q.uv = {g.u0, g.v0, g.u1, g.v1};
+            q.texture = layout.texture;
+            q.color = color;
+            SubmitUIQuad(q);
+        }
+    };
+    if (style.shadowColor.a > 0) emit(at + glm::round(style.shadowOffset), style.shadowColor);
+    emit(at, style.color);
 }
 
 void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, const Quat* rotation, float worldHeight,
@@ -595,18 +599,23 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
         right = {im.view[0][0], im.view[1][0], im.view[2][0]};
         up = {im.view[0][1], im.view[1][1], im.view[2][1]};
     }
-    for (const GlyphQuad& g : layout.quads) {
-        StreamQuad q;
-        q.texture = layout.texture;
-        q.blend = BlendMode::Alpha;
-        auto P = [&](float x, float y) { return position + right * (x * s) + up * (y * s); };
-        q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, style.color);
-        q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, style.color);
-        q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, style.color);
-        q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, style.color);
-        q.depth = z;  // one depth for the whole label keeps its glyphs together when sorted
-        im.worldQuads.push_back(q);
-    }
+    auto emit = [&](const Vec2& offset, const Color& color) {
+        for (const GlyphQuad& g : layout.quads) {
+            StreamQuad q;
+            q.texture = layout.texture;
+            q.blend = BlendMode::Alpha;
+            auto P = [&](float x, float y) { return position + right * ((x + offset.x) * s) + up * ((y + offset.y) * s); };
+            q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, color);
+            q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, color);
+            q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, color);
+            q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, color);
+            q.depth = z;  // one depth for the whole label keeps its glyphs together when sorted
+            im.worldQuads.push_back(q);
+        }
+    };
+    // The shadow's offset is given for a 32 pixel line and scales with the label.
+    if (style.shadowColor.a > 0) emit(style.shadowOffset * (pixelSize / 32.0f), style.shadowColor);
+    emit({0, 0}, style.color);
 }
 
 void Renderer::EndFrame() {
@@ -622,6 +631,14 @@ void Renderer::EndFrame() {
     }
     m_lastStats = stats;
     if (m_ready) im.Execute(m_white.get(), m_env, m_width, m_height);
+}
+
+Vec3 Renderer::WorldToScreen(const Vec3& world) const {
+    const Impl& im = *m_impl;
+    const Vec4 clip = im.viewProj * Vec4(world, 1.0f);
+    const float depth = (im.view * Vec4(world, 1.0f)).z;
+    if (std::fabs(clip.w) < 1e-6f) return {0, 0, depth};
+    return {(clip.x / clip.w * 0.5f + 0.5f) * float(m_width), (clip.y / clip.w * 0.5f + 0.5f) * float(m_height), depth};
 }
 
 std::string Renderer::TakeGlErrors() const {

@@ -77,6 +77,10 @@ struct TextStyle {
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     const Font* font = nullptr;  // null: the renderer's default font
+    // A drop shadow drawn under the text when its alpha is above zero. The offset is in pixels
+    // on the screen; on world text it is meant for a 32 pixel line and scales with the label.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{2, -2};
 };
 
 class Renderer {
@@ -133,6 +137,10 @@ public:
                          const TextStyle& style);
 
     void EndFrame();
+
+    // Where a world point lands on the screen with the current camera: pixels from the
+    // bottom-left in x and y, and its depth along the camera's view (negative: behind it).
+    Vec3 WorldToScreen(const Vec3& world) const;
 
     RenderStats LastFrameStats() const { return m_lastStats; }
     // The GL errors raised since the last call ("" when none), e.g. "GL_INVALID_OPERATION".

@@ -191,6 +191,13 @@ TEST(RenderAssets, PropertyLookupOrderAndDefaults) {
     EXPECT_TRUE(b.Values().OnlyColor());
     EXPECT_EQ(PropertyName(PropertyIdOf("_DecalColor2")), "_DecalColor2");
     EXPECT_EQ(PropertyIdOf("_Color"), prop::kColor);
+    EXPECT_EQ(PropertyIdOf("_MainTex"), prop::kMainTex);
+    EXPECT_EQ(PropertyIdOf("_MainTex_ST"), prop::kMainTexST);
+    EXPECT_EQ(PropertyIdOf("_DecalTex"), prop::kDecalTex);
+    EXPECT_EQ(PropertyIdOf("_DecalColor"), prop::kDecalColor);
+    EXPECT_EQ(PropertyIdOf("_DecalTex2"), prop::kDecalTex2);
+    EXPECT_EQ(PropertyIdOf("_DecalColor2"), prop::kDecalColor2);
+    EXPECT_EQ(PropertyIdOf("_EmissionColor"), prop::kEmissionColor);
 }
 
 // Headless runs submit frames with no context: the renderer plans them (culling, sorting,

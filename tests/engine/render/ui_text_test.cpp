@@ -150,9 +150,9 @@ TEST(RenderUI, WorldTextFacesTheCameraAtItsPosition) {
         r.SubmitWorldText("$500", c.pos, c.billboard ? nullptr : &facing, 1.0f, st);
         r.EndFrame();
         Frame f = render_test::Snapshot(r, w, h);
-        const Vec4 clip = proj * ViewFromPose(cam, Quat(1, 0, 0, 0)) * Vec4(c.pos, 1);
-        const Vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * w, (clip.y / clip.w * 0.5f + 0.5f) * h};
-        const float lineHeightPx = proj[1][1] * h * 0.5f / (c.pos.z - cam.z);
+        const Vec3 p = r.WorldToScreen(c.pos);
+        EXPECT_FLOAT_EQ(p.z, c.pos.z - cam.z);
+        const float lineHeightPx = proj[1][1] * h * 0.5f / p.z;
         const int near = f.Count(int(p.x - lineHeightPx * 2), int(p.y - lineHeightPx * 0.6f),
                                  int(p.x + lineHeightPx * 2), int(p.y + lineHeightPx * 0.6f), IsWhite);
         const int all = f.Count(0, 0, w, h, IsWhite);
@@ -176,4 +176,34 @@ TEST(RenderUI, SpritesAndBillboardsDrawInOneBatchPerTexture) {
     Frame f = render_test::Snapshot(r, 360, 640);
     EXPECT_LE(r.LastFrameStats().drawCalls, 3);  // the sprite may sort between billboards
     EXPECT_TRUE(Near(f.At(180, 320), {0, 255, 0, 255}, 2));
+}
+
+TEST(RenderUI, TextShadowSitsBelowRightOfTheText) {
+    REQUIRE_GL();
+    Renderer& r = *render_test::SharedGl().renderer;
+    TextStyle st;
+    st.pixelSize = 80;
+    st.shadowColor = {1, 0, 0, 1};
+    st.shadowOffset = {6, -6};
+    r.BeginFrame(400, 200, kClear);
+    r.SubmitText("HI", {200, 100}, st);
+    r.EndFrame();
+    Frame f = render_test::Snapshot(r, 400, 200);
+    auto red = [](const Rgba& p) { return p.r > 200 && p.g < 40; };
+    const int white = f.Count(0, 0, 400, 200, IsWhite);
+    EXPECT_GT(white, 500);
+    EXPECT_GT(f.Count(0, 0, 400, 200, red), 200);
+    // The shadow's left and top edges are six pixels right of and below the text's (the text
+    // covers the shadow's left and top edges, its right and bottom edges show).
+    auto bounds = [&](auto pred) {
+        Vec4 b{1e9f, 1e9f, -1e9f, -1e9f};  // min x, min y, max x, max y
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (pred(f.At(x, y))) b = {std::min(b.x, float(x)), std::min(b.y, float(y)), std::max(b.z, float(x)),
+                                           std::max(b.w, float(y))};
+        return b;
+    };
+    const Vec4 text = bounds(IsWhite), shadow = bounds(red);
+    EXPECT_NEAR(shadow.z - text.z, 6, 1.5f);
+    EXPECT_NEAR(text.y - shadow.y, 6, 1.5f);
 }
