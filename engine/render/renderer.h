@@ -42,7 +42,7 @@ struct Environment {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int items = 0;  // meshes, sprites and glyph runs submitted
+    int items = 0;  // submesh draws that passed culling, plus world quads (sprites, billboards, glyphs)
 };
 
 // A screen quad. `rect` is (x, y, width, height) in pixels; `uv` (u0, v0, u1, v1). `fill` keeps
