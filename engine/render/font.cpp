@@ -21,7 +21,7 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x20AC, 1}};
 constexpr float kBucketStep = 1.125f;
-constexpr float kMinBake = 8.0f, kMaxBake = 128.0f;
+constexpr float kMinBake = 8.0f, kMaxBake = 200.0f, kLatin1MaxBake = 110.0f;
 }  // namespace
 
 struct Font::Info {
@@ -97,25 +97,27 @@ const Font::Bake& Font::BakeFor(float pixelSize) const {
         stbtt_pack_context pc;
         stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr);
         stbtt_pack_range ranges[std::size(kRanges)];
+        int packed = 0;
         for (size_t r = 0; r < std::size(kRanges); ++r) {
             bake->chars[r].assign(size_t(kRanges[r].count), {});
+            // Big text (above about 100 pixels) is headlines and numbers; Latin-1 at those sizes
+            // would double the atlas.
+            if (size > kLatin1MaxBake && kRanges[r].first == 160) {
+                bake->chars[r].clear();
+                continue;
+            }
             ranges[r] = {};
             ranges[r].font_size = size;
             ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
             ranges[r].num_chars = kRanges[r].count;
             ranges[r].chardata_for_range = bake->chars[r].data();
+            ranges[packed++] = ranges[r];
         }
-        const int ok = stbtt_PackFontRanges(&pc, m_file.data(), 0, ranges, int(std::size(kRanges)));
+        const int ok = stbtt_PackFontRanges(&pc, m_file.data(), 0, ranges, packed);
         stbtt_PackEnd(&pc);
         if (ok || w >= 4096) {
-            // White glyphs whose alpha is the coverage, so text uses the same shader as images.
-            std::vector<uint8_t> rgba(alpha.size() * 4);
-            for (size_t i = 0; i < alpha.size(); ++i) {
-                rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-                rgba[i * 4 + 3] = alpha[i];
-            }
             // Kept top row first: glyph t coordinates from stb then address it directly.
-            bake->texture = std::make_unique<Texture>("font" + std::to_string(int(size)), w, h, std::move(rgba));
+            bake->texture = Texture::Alpha("font" + std::to_string(int(size)), w, h, std::move(alpha));
             bake->width = w;
             bake->height = h;
             break;
@@ -142,7 +144,8 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
     const float lineHeight = LineHeight(pixelSize);
     auto find = [&](uint32_t cp) -> const stbtt_packedchar* {
         for (size_t r = 0; r < std::size(kRanges); ++r)
-            if (cp >= uint32_t(kRanges[r].first) && cp < uint32_t(kRanges[r].first + kRanges[r].count))
+            if (cp >= uint32_t(kRanges[r].first) && cp < uint32_t(kRanges[r].first + kRanges[r].count) &&
+                !bake.chars[r].empty())
                 return &bake.chars[r][cp - uint32_t(kRanges[r].first)];
         return nullptr;
     };

@@ -1,6 +1,6 @@
 // Text: a TrueType font (DejaVu Sans Bold by default) baked by stb_truetype into glyph atlases,
 // one per pixel-size bucket, so text is drawn within an eighth of the size it was baked at and
-// stays crisp on any window size. The font lays text out; the renderer draws the quads on the
+// stays crisp on any window size. Atlases hold coverage only (one byte a pixel). The font lays text out; the renderer draws the quads on the
 // screen (SubmitText) or in the world (SubmitWorldText).
 #pragma once
 
@@ -45,7 +45,9 @@ public:
     // `pixelSize` is the height of a line (ascender to descender). Lines break at '\n'.
     Vec2 Measure(std::string_view utf8, float pixelSize) const;
     float LineHeight(float pixelSize) const;
-    // Lays the text out around an anchor at (0, 0). Characters the font lacks show as '?'.
+    // Lays the text out around an anchor at (0, 0). Characters the atlas lacks show as '?': it
+    // holds ASCII, Latin-1 (up to about 100 pixels) and the euro sign. Sizes above 200 pixels are
+    // drawn from the 200 pixel bake.
     TextLayout Layout(std::string_view utf8, float pixelSize, HAlign h = HAlign::Left,
                       VAlign v = VAlign::Baseline) const;
     // The size the bucket for `pixelSize` is baked at (for tests and tuning).

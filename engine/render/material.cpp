@@ -21,7 +21,14 @@ struct NameTable {
     }
 };
 NameTable& Properties() {
-    static NameTable t;
+    static NameTable t = [] {
+        NameTable n;
+        // In the order of the fixed ids in prop::.
+        for (const char* name : {"_Color", "_MainTex", "_MainTex_ST", "_DecalTex", "_DecalColor", "_DecalTex2",
+                                 "_DecalColor2", "_EmissionColor"})
+            n.Intern(name);
+        return n;
+    }();
     return t;
 }
 NameTable& Shaders() {
@@ -41,16 +48,6 @@ const std::string& PropertyName(PropertyId id) {
 
 uint32_t ShaderIdOf(std::string_view name) { return Shaders().Intern(name); }
 
-namespace prop {
-const PropertyId kColor = PropertyIdOf("_Color");
-const PropertyId kMainTex = PropertyIdOf("_MainTex");
-const PropertyId kMainTexST = PropertyIdOf("_MainTex_ST");
-const PropertyId kDecalTex = PropertyIdOf("_DecalTex");
-const PropertyId kDecalColor = PropertyIdOf("_DecalColor");
-const PropertyId kDecalTex2 = PropertyIdOf("_DecalTex2");
-const PropertyId kDecalColor2 = PropertyIdOf("_DecalColor2");
-const PropertyId kEmissionColor = PropertyIdOf("_EmissionColor");
-}  // namespace prop
 
 PropertyValue& PropertySet::Slot(PropertyId id, PropertyType type) {
     for (auto& v : m_values)
@@ -83,13 +80,31 @@ void PropertySet::SetTexture(PropertyId id, const Texture* t) {
 
 Vec4 DefaultVector(PropertyId id) {
     if (id == prop::kColor || id == prop::kDecalColor || id == prop::kDecalColor2) return {1, 1, 1, 1};
-    if (id == prop::kMainTexST) return {1, 1, 0, 0};
+    // Tiling and offset of a texture ("_MainTex_ST", "_DecalTex_ST", ...): none.
+    const std::string& name = PropertyName(id);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "_ST") == 0) return {1, 1, 0, 0};
     return {0, 0, 0, 0};
 }
 
 Material::Material(std::string shaderName, std::string name)
     : m_name(std::move(name)), m_shaderName(std::move(shaderName)), m_shaderId(ShaderIdOf(m_shaderName)),
       m_id(g_nextMaterialId++) {}
+
+Material::Material(const Material& o)
+    : queue(o.queue), blend(o.blend), cull(o.cull), m_name(o.m_name), m_shaderName(o.m_shaderName),
+      m_shaderId(o.m_shaderId), m_id(g_nextMaterialId++), m_props(o.m_props) {}
+
+Material& Material::operator=(const Material& o) {
+    if (this == &o) return *this;
+    queue = o.queue;
+    blend = o.blend;
+    cull = o.cull;
+    m_name = o.m_name;
+    m_shaderName = o.m_shaderName;
+    m_shaderId = o.m_shaderId;
+    m_props = o.m_props;  // keeps its own id
+    return *this;
+}
 
 Color Material::GetColor(std::string_view name) const {
     const PropertyId id = PropertyIdOf(name);

@@ -24,16 +24,17 @@ using PropertyId = uint32_t;
 PropertyId PropertyIdOf(std::string_view name);
 const std::string& PropertyName(PropertyId id);
 
-// The names the built-in shaders read.
+// The names the built-in shaders read. Their ids are fixed (the name table starts with them), so
+// they can be used anywhere, static initialisers included.
 namespace prop {
-extern const PropertyId kColor;          // "_Color"
-extern const PropertyId kMainTex;        // "_MainTex"
-extern const PropertyId kMainTexST;      // "_MainTex_ST": tiling (xy) and offset (zw)
-extern const PropertyId kDecalTex;       // "_DecalTex"
-extern const PropertyId kDecalColor;     // "_DecalColor"
-extern const PropertyId kDecalTex2;      // "_DecalTex2"
-extern const PropertyId kDecalColor2;    // "_DecalColor2"
-extern const PropertyId kEmissionColor;  // "_EmissionColor"
+inline constexpr PropertyId kColor = 1;          // "_Color"
+inline constexpr PropertyId kMainTex = 2;        // "_MainTex"
+inline constexpr PropertyId kMainTexST = 3;      // "_MainTex_ST": tiling (xy) and offset (zw)
+inline constexpr PropertyId kDecalTex = 4;       // "_DecalTex"
+inline constexpr PropertyId kDecalColor = 5;     // "_DecalColor"
+inline constexpr PropertyId kDecalTex2 = 6;      // "_DecalTex2"
+inline constexpr PropertyId kDecalColor2 = 7;    // "_DecalColor2"
+inline constexpr PropertyId kEmissionColor = 8;  // "_EmissionColor"
 }  // namespace prop
 
 enum class PropertyType : uint8_t { Vector, Float, Texture };  // colours are vectors
@@ -97,6 +98,10 @@ class Material {
 public:
     // `shaderName`: "Lit", "Unlit", "Sprite" or "UI"; an unknown name draws magenta.
     explicit Material(std::string shaderName, std::string name = {});
+    // A copy is a new material (as a renderer's own instance of a shared one): it gets its own
+    // id, so the renderer never batches it with the original.
+    Material(const Material& other);
+    Material& operator=(const Material& other);
 
     const std::string& Name() const { return m_name; }
     const std::string& ShaderName() const { return m_shaderName; }
@@ -133,7 +138,8 @@ private:
 };
 
 // The value a shader sees for a property nobody set: white for "_Color", "_MainTex" and the decal
-// tints, (1, 1, 0, 0) for "_MainTex_ST", zero otherwise. (The decal textures default to
+// tints, (1, 1, 0, 0) (no tiling, no offset) for "_MainTex_ST" and every other "*_ST", zero
+// otherwise. (The decal textures default to
 // transparent, so a decal that was never given a texture does not show.)
 Vec4 DefaultVector(PropertyId id);
 

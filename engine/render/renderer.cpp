@@ -73,6 +73,16 @@ struct UiRun {
     uint32_t quadCount;
 };
 
+struct DrawOp {
+    enum Kind : uint8_t { Mesh, World, Ui } kind = Mesh;
+    const MeshItem* item = nullptr;  // Mesh
+    const Texture* texture = nullptr;  // World, Ui
+    BlendMode blend = BlendMode::Alpha;
+    bool transparent = false;
+    uint32_t first = 0;  // first instance (Mesh) or first quad of the stream (World, Ui)
+    int count = 0;       // instances or quads
+};
+
 struct InstanceData {
     float world[16];
     float color[4];
@@ -129,6 +139,7 @@ struct Renderer::Impl {
     const ShaderProgram* ProgramFor(const Material* m) const {
         const uint32_t id = m->ShaderId();
         const ShaderProgram* p = id < programs.size() && programs[id].program ? &programs[id] : error;
+        if (!p) return nullptr;  // before Init: frames are planned but never drawn
         // Stream shaders cannot read instance matrices; a mesh drawn with "Sprite" is unlit.
         return p->streamLayout ? unlit : p;
     }
@@ -189,7 +200,7 @@ struct Renderer::Impl {
             } else if (sp.type == PropertyType::Float) {
                 glUniform1f(sp.location, v ? v->number : 0.0f);
             } else {
-                const Vec4 x = v ? v->vector : DefaultVector(sp.id);
+                const Vec4 x = v ? v->vector : sp.defaultValue;
                 if (sp.components == 2) glUniform2f(sp.location, x.x, x.y);
                 else if (sp.components == 3) glUniform3f(sp.location, x.x, x.y, x.z);
                 else glUniform4f(sp.location, x.x, x.y, x.z, x.w);
@@ -211,6 +222,147 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
         quadIboCapacity = cap;
+    }
+
+    // What EndFrame draws, in order; built without GL so that its cost can be measured alone.
+    std::vector<DrawOp> plan;
+
+    static auto Key(const MeshItem& a) {
+        // Items that must keep their own blocks are told apart by the blocks' addresses.
+        const uintptr_t w = a.shareable ? 0 : uintptr_t(a.whole), s = a.shareable ? 0 : uintptr_t(a.slot);
+        return std::make_tuple(uintptr_t(a.program), a.material->Id(), a.mesh->Id(), a.submesh, w, s);
+    }
+
+    void PushInstance(const MeshItem& it) {
+        InstanceData d;
+        std::memcpy(d.world, glm::value_ptr(it.world), sizeof d.world);
+        std::memcpy(d.color, glm::value_ptr(it.color), sizeof d.color);
+        instances.push_back(d);
+    }
+
+    void BuildPlan() {
+        plan.clear();
+        instances.clear();
+        streamUpload.clear();
+        // Opaque: sort, then lay out the instance data in draw order, one run per equal key.
+        order.resize(opaque.size());
+        for (uint32_t i = 0; i < opaque.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const auto ka = Key(opaque[a]), kb = Key(opaque[b]);
+            return ka != kb ? ka < kb : a < b;
+        });
+        for (uint32_t i : order) PushInstance(opaque[i]);
+        for (size_t i = 0; i < order.size();) {
+            const MeshItem& first = opaque[order[i]];
+            const auto k = Key(first);
+            size_t j = i + 1;
+            while (j < order.size() && Key(opaque[order[j]]) == k) ++j;
+            DrawOp op;
+            op.kind = DrawOp::Mesh;
+            op.item = &first;
+            op.first = uint32_t(i);
+            op.count = int(j - i);
+            plan.push_back(op);
+            i = j;
+        }
+        // Transparent: back to front, ties in submission order. World quads are copied into the
+        // stream in that order, so neighbours with the same texture and blend become one draw.
+        transparentOrder.clear();
+        for (uint32_t i = 0; i < transparentMeshes.size(); ++i)
+            transparentOrder.push_back({true, i, transparentMeshes[i].depth});
+        for (uint32_t i = 0; i < worldQuads.size(); ++i) transparentOrder.push_back({false, i, worldQuads[i].depth});
+        std::stable_sort(transparentOrder.begin(), transparentOrder.end(),
+                         [](const TransparentEntry& a, const TransparentEntry& b) { return a.depth > b.depth; });
+        for (const TransparentEntry& e : transparentOrder) {
+            if (e.isMesh) {
+                const MeshItem& it = transparentMeshes[e.index];
+                DrawOp op;
+                op.kind = DrawOp::Mesh;
+                op.item = &it;
+                op.first = uint32_t(instances.size());
+                op.count = 1;
+                op.transparent = true;
+                PushInstance(it);
+                plan.push_back(op);
+                continue;
+            }
+            const StreamQuad& q = worldQuads[e.index];
+            const uint32_t quad = uint32_t(streamUpload.size() / 4);
+            streamUpload.insert(streamUpload.end(), q.v, q.v + 4);
+            DrawOp* last = plan.empty() ? nullptr : &plan.back();
+            if (last && last->kind == DrawOp::World && last->texture == q.texture && last->blend == q.blend) {
+                ++last->count;
+                continue;
+            }
+            DrawOp op;
+            op.kind = DrawOp::World;
+            op.texture = q.texture;
+            op.blend = q.blend;
+            op.first = quad;
+            op.count = 1;
+            plan.push_back(op);
+        }
+        // UI: in submission order, after everything else.
+        const uint32_t uiBase = uint32_t(streamUpload.size() / 4);
+        streamUpload.insert(streamUpload.end(), uiVertices.begin(), uiVertices.end());
+        for (const UiRun& r : uiRuns) {
+            DrawOp op;
+            op.kind = DrawOp::Ui;
+            op.texture = r.texture;
+            op.first = uiBase + r.firstQuad;
+            op.count = int(r.quadCount);
+            plan.push_back(op);
+        }
+    }
+
+    void Execute(const Texture* white, const Environment& env, int width, int height) {
+        boundProgram = nullptr;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(),
+                     GL_STREAM_DRAW);
+        if (!streamUpload.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamUpload.size() * sizeof(StreamVertex)), streamUpload.data(),
+                         GL_STREAM_DRAW);
+            EnsureQuadIndices(uint32_t(streamUpload.size() / 4));
+        }
+        const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+        for (const DrawOp& op : plan) {
+            if (op.kind == DrawOp::Mesh) {
+                const MeshItem& it = *op.item;
+                UseProgram(it.program, viewProj, env);
+                BindProperties(*it.program, it, white);
+                SetBlend(it.material->blend);
+                SetCull(it.material->cull == CullMode::Back);
+                SetDepth(true, !op.transparent);
+                it.mesh->Bind();
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                const size_t base = size_t(op.first) * sizeof(InstanceData);
+                for (unsigned c = 0; c < 4; ++c)
+                    glVertexAttribPointer(vertex_attrib::kWorld0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                          (void*)(base + c * 16));
+                glVertexAttribPointer(vertex_attrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      (void*)(base + offsetof(InstanceData, color)));
+                const SubMesh& sm = it.mesh->GetSubmesh(it.submesh);
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                                        (void*)(size_t(sm.indexStart) * sizeof(uint32_t)), op.count);
+                continue;
+            }
+            const bool ui = op.kind == DrawOp::Ui;
+            UseProgram(ui ? this->ui : sprite, ui ? ortho : viewProj, env);
+            SetBlend(ui ? BlendMode::Alpha : op.blend);
+            SetCull(false);
+            SetDepth(!ui, false);
+            glActiveTexture(GL_TEXTURE0);
+            const GLuint h = op.texture->GpuHandle();
+            glBindTexture(GL_TEXTURE_2D, h);
+            glUniform1f(boundProgram->alphaOnly, op.texture->IsAlphaOnly() ? 1.0f : 0.0f);
+            glBindVertexArray(streamVao);
+            glDrawElements(GL_TRIANGLES, GLsizei(op.count * 6), GL_UNSIGNED_INT,
+                           (void*)(size_t(op.first) * 6 * sizeof(uint32_t)));
+        }
+        glBindVertexArray(0);
+        SetDepth(true, true);
     }
 
     bool Visible(const Mesh* mesh, const Mat4& world) const {
@@ -235,6 +387,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error, const std::string& fontPath) {
+    // Once per renderer: its GL names belong to the context it was initialised on, and a new
+    // context wants a new renderer.
+    if (m_ready) return true;
     Impl& im = *m_impl;
     // Names from an earlier context mean nothing in this one; everything uploads again.
     render_detail::NextGpuGeneration();
@@ -411,14 +566,18 @@ void Renderer::SubmitText(std::string_view text, const Vec2& position, const Tex
     const TextLayout layout = font->Layout(text, style.pixelSize, style.align, style.valign);
     // Whole pixels keep glyphs baked at their drawn size sharp.
     const Vec2 at(std::round(position.x), std::round(position.y));
-    for (const GlyphQuad& g : layout.quads) {
-        UIQuad q;
-        q.rect = {at.x + g.x0, at.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
-        q.uv = {g.u0, g.v0, g.u1, g.v1};
-        q.texture = layout.texture;
-        q.color = style.color;
-        SubmitUIQuad(q);
-    }
+    auto emit = [&](const Vec2& origin, const Color& color) {
+        for (const GlyphQuad& g : layout.quads) {
+            UIQuad q;
+            q.rect = {origin.x + g.x0, origin.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
+            q.uv = {g.u0, g.v0, g.u1, g.v1};
+            q.texture = layout.texture;
+            q.color = color;
+            SubmitUIQuad(q);
+        }
+    };
+    if (style.shadowColor.a > 0) emit(at + glm::round(style.shadowOffset), style.shadowColor);
+    emit(at, style.color);
 }
 
 void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, const Quat* rotation, float worldHeight,
@@ -429,7 +588,7 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
     const float z = (im.view * Vec4(position, 1.0f)).z;
     if (z <= 1e-3f) return;  // behind the camera
     const float pixelsPerUnit = im.proj[1][1] * float(m_height) * 0.5f / z;
-    const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 128.0f);
+    const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 200.0f);
     const TextLayout layout = font->Layout(text, pixelSize, style.align, style.valign);
     const float s = worldHeight / pixelSize;
     Vec3 right, up;
@@ -440,168 +599,64 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
         right = {im.view[0][0], im.view[1][0], im.view[2][0]};
         up = {im.view[0][1], im.view[1][1], im.view[2][1]};
     }
-    for (const GlyphQuad& g : layout.quads) {
-        StreamQuad q;
-        q.texture = layout.texture;
-        q.blend = BlendMode::Alpha;
-        auto P = [&](float x, float y) { return position + right * (x * s) + up * (y * s); };
-        q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, style.color);
-        q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, style.color);
-        q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, style.color);
-        q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, style.color);
-        q.depth = z;  // one depth for the whole label keeps its glyphs together when sorted
-        im.worldQuads.push_back(q);
-    }
+    auto emit = [&](const Vec2& offset, const Color& color) {
+        for (const GlyphQuad& g : layout.quads) {
+            StreamQuad q;
+            q.texture = layout.texture;
+            q.blend = BlendMode::Alpha;
+            auto P = [&](float x, float y) { return position + right * ((x + offset.x) * s) + up * ((y + offset.y) * s); };
+            q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, color);
+            q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, color);
+            q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, color);
+            q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, color);
+            q.depth = z;  // one depth for the whole label keeps its glyphs together when sorted
+            im.worldQuads.push_back(q);
+        }
+    };
+    // The shadow's offset is given for a 32 pixel line and scales with the label.
+    if (style.shadowColor.a > 0) emit(style.shadowOffset * (pixelSize / 32.0f), style.shadowColor);
+    emit({0, 0}, style.color);
 }
 
 void Renderer::EndFrame() {
     Impl& im = *m_impl;
+    im.BuildPlan();
     RenderStats stats;
     stats.items = int(im.opaque.size() + im.transparentMeshes.size() + im.worldQuads.size());
-    if (!m_ready) {
-        m_lastStats = stats;
-        return;
-    }
-    im.boundProgram = nullptr;
-
-    // Opaque: sort, then lay out instance data in draw order.
-    auto& ops = im.opaque;
-    im.order.resize(ops.size());
-    for (uint32_t i = 0; i < ops.size(); ++i) im.order[i] = i;
-    auto key = [&](const MeshItem& a) {
-        // Items that must keep their own blocks are told apart by the blocks' addresses.
-        const uintptr_t w = a.shareable ? 0 : uintptr_t(a.whole), s = a.shareable ? 0 : uintptr_t(a.slot);
-        return std::make_tuple(uintptr_t(a.program), a.material->Id(), a.mesh->Id(), a.submesh, w, s);
-    };
-    std::sort(im.order.begin(), im.order.end(), [&](uint32_t a, uint32_t b) {
-        const auto ka = key(ops[a]), kb = key(ops[b]);
-        return ka != kb ? ka < kb : a < b;
-    });
-    // Transparent: back to front, ties in submission order.
-    im.transparentOrder.clear();
-    for (uint32_t i = 0; i < im.transparentMeshes.size(); ++i)
-        im.transparentOrder.push_back({true, i, im.transparentMeshes[i].depth});
-    for (uint32_t i = 0; i < im.worldQuads.size(); ++i) im.transparentOrder.push_back({false, i, im.worldQuads[i].depth});
-    std::stable_sort(im.transparentOrder.begin(), im.transparentOrder.end(),
-                     [](const TransparentEntry& a, const TransparentEntry& b) { return a.depth > b.depth; });
-
-    im.instances.clear();
-    auto pushInstance = [&](const MeshItem& it) {
-        InstanceData d;
-        std::memcpy(d.world, glm::value_ptr(it.world), sizeof d.world);
-        std::memcpy(d.color, glm::value_ptr(it.color), sizeof d.color);
-        im.instances.push_back(d);
-    };
-    for (uint32_t i : im.order) pushInstance(ops[i]);
-    const size_t transparentBase = im.instances.size();
-    for (const auto& it : im.transparentMeshes) pushInstance(it);
-    glBindBuffer(GL_ARRAY_BUFFER, im.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(im.instances.size() * sizeof(InstanceData)), im.instances.data(),
-                 GL_STREAM_DRAW);
-
-    // The quad stream: world quads in transparent draw order, then the UI.
-    im.streamUpload.clear();
-    for (const auto& e : im.transparentOrder)
-        if (!e.isMesh) {
-            const auto& q = im.worldQuads[e.index];
-            im.streamUpload.insert(im.streamUpload.end(), q.v, q.v + 4);
-        }
-    const uint32_t uiBaseQuad = uint32_t(im.streamUpload.size() / 4);
-    im.streamUpload.insert(im.streamUpload.end(), im.uiVertices.begin(), im.uiVertices.end());
-    if (!im.streamUpload.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, im.streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(im.streamUpload.size() * sizeof(StreamVertex)),
-                     im.streamUpload.data(), GL_STREAM_DRAW);
-        im.EnsureQuadIndices(uint32_t(im.streamUpload.size() / 4));
-    }
-
-    auto drawMeshRun = [&](const MeshItem& it, size_t firstInstance, int count) {
-        it.mesh->Bind();
-        glBindBuffer(GL_ARRAY_BUFFER, im.instanceVbo);
-        const size_t base = firstInstance * sizeof(InstanceData);
-        for (unsigned c = 0; c < 4; ++c)
-            glVertexAttribPointer(vertex_attrib::kWorld0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  (void*)(base + c * 16));
-        glVertexAttribPointer(vertex_attrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              (void*)(base + offsetof(InstanceData, color)));
-        const SubMesh& sm = it.mesh->GetSubmesh(it.submesh);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                                (void*)(size_t(sm.indexStart) * sizeof(uint32_t)), count);
+    for (const DrawOp& op : im.plan) {
         ++stats.drawCalls;
-        stats.triangles += int(sm.indexCount / 3) * count;
-    };
-    auto prepareMaterial = [&](const MeshItem& it) {
-        im.UseProgram(it.program, im.viewProj, m_env);
-        im.BindProperties(*it.program, it, m_white.get());
-        im.SetBlend(it.material->blend);
-        im.SetCull(it.material->cull == CullMode::Back);
-    };
-
-    im.SetDepth(true, true);
-    for (size_t i = 0; i < im.order.size();) {
-        const MeshItem& first = ops[im.order[i]];
-        size_t j = i + 1;
-        const auto k = key(first);
-        while (j < im.order.size() && key(ops[im.order[j]]) == k) ++j;
-        prepareMaterial(first);
-        drawMeshRun(first, i, int(j - i));
-        i = j;
+        stats.triangles += op.kind == DrawOp::Mesh
+                               ? int(op.item->mesh->GetSubmesh(op.item->submesh).indexCount / 3) * op.count
+                               : op.count * 2;
     }
-
-    im.SetDepth(true, false);
-    uint32_t streamQuad = 0;
-    for (size_t i = 0; i < im.transparentOrder.size();) {
-        const TransparentEntry& e = im.transparentOrder[i];
-        if (e.isMesh) {
-            const MeshItem& it = im.transparentMeshes[e.index];
-            prepareMaterial(it);
-            drawMeshRun(it, transparentBase + e.index, 1);
-            ++i;
-            continue;
-        }
-        const StreamQuad& q = im.worldQuads[e.index];
-        size_t j = i + 1;
-        while (j < im.transparentOrder.size() && !im.transparentOrder[j].isMesh &&
-               im.worldQuads[im.transparentOrder[j].index].texture == q.texture &&
-               im.worldQuads[im.transparentOrder[j].index].blend == q.blend)
-            ++j;
-        const uint32_t count = uint32_t(j - i);
-        im.UseProgram(im.sprite, im.viewProj, m_env);
-        im.SetBlend(q.blend);
-        im.SetCull(false);
-        glActiveTexture(GL_TEXTURE0);
-        const GLuint h = q.texture->GpuHandle();
-        glBindTexture(GL_TEXTURE_2D, h);
-        glBindVertexArray(im.streamVao);
-        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT,
-                       (void*)(size_t(streamQuad) * 6 * sizeof(uint32_t)));
-        ++stats.drawCalls;
-        stats.triangles += int(count * 2);
-        streamQuad += count;
-        i = j;
-    }
-
-    if (!im.uiRuns.empty()) {
-        const Mat4 ortho = glm::ortho(0.0f, float(m_width), 0.0f, float(m_height), -1.0f, 1.0f);
-        im.boundProgram = nullptr;
-        im.UseProgram(im.ui, ortho, m_env);
-        im.SetDepth(false, false);
-        im.SetBlend(BlendMode::Alpha);
-        im.SetCull(false);
-        glBindVertexArray(im.streamVao);
-        glActiveTexture(GL_TEXTURE0);
-        for (const UiRun& r : im.uiRuns) {
-            const GLuint h = r.texture->GpuHandle();
-            glBindTexture(GL_TEXTURE_2D, h);
-            glBindVertexArray(im.streamVao);
-            glDrawElements(GL_TRIANGLES, GLsizei(r.quadCount * 6), GL_UNSIGNED_INT,
-                           (void*)(size_t(uiBaseQuad + r.firstQuad) * 6 * sizeof(uint32_t)));
-            ++stats.drawCalls;
-            stats.triangles += int(r.quadCount * 2);
-        }
-    }
-    glBindVertexArray(0);
     m_lastStats = stats;
+    if (m_ready) im.Execute(m_white.get(), m_env, m_width, m_height);
+}
+
+Vec3 Renderer::WorldToScreen(const Vec3& world) const {
+    const Impl& im = *m_impl;
+    const Vec4 clip = im.viewProj * Vec4(world, 1.0f);
+    const float depth = (im.view * Vec4(world, 1.0f)).z;
+    if (std::fabs(clip.w) < 1e-6f) return {0, 0, depth};
+    return {(clip.x / clip.w * 0.5f + 0.5f) * float(m_width), (clip.y / clip.w * 0.5f + 0.5f) * float(m_height), depth};
+}
+
+std::string Renderer::TakeGlErrors() const {
+    std::string out;
+    if (!m_ready) return out;
+    for (int i = 0; i < 16; ++i) {  // a lost context can report errors forever
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        const char* name = e == GL_INVALID_ENUM                    ? "GL_INVALID_ENUM"
+                           : e == GL_INVALID_VALUE                 ? "GL_INVALID_VALUE"
+                           : e == GL_INVALID_OPERATION             ? "GL_INVALID_OPERATION"
+                           : e == GL_INVALID_FRAMEBUFFER_OPERATION ? "GL_INVALID_FRAMEBUFFER_OPERATION"
+                           : e == GL_OUT_OF_MEMORY                 ? "GL_OUT_OF_MEMORY"
+                                                                   : "GL error";
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) const {

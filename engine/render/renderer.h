@@ -42,7 +42,7 @@ struct Environment {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int items = 0;  // meshes, sprites and glyph runs submitted
+    int items = 0;  // submesh draws that passed culling, plus world quads (sprites, billboards, glyphs)
 };
 
 // A screen quad. `rect` is (x, y, width, height) in pixels; `uv` (u0, v0, u1, v1). `fill` keeps
@@ -58,12 +58,29 @@ struct UIQuad {
     Vec2 pivot{0.5f, 0.5f};
 };
 
+// A screen image showing `sprite` (its texture and rectangle), or plain colour without one.
+inline UIQuad UIImage(const Vec4& rect, const Sprite* sprite, const Color& color, float fill = 1) {
+    UIQuad q;
+    q.rect = rect;
+    q.color = color;
+    q.fill = fill;
+    if (sprite) {
+        q.texture = sprite->texture;
+        q.uv = sprite->uv;
+    }
+    return q;
+}
+
 struct TextStyle {
     float pixelSize = 32;  // line height in pixels (screen text only)
     Color color{1, 1, 1, 1};
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     const Font* font = nullptr;  // null: the renderer's default font
+    // A drop shadow drawn under the text when its alpha is above zero. The offset is in pixels
+    // on the screen; on world text it is meant for a 32 pixel line and scales with the label.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{2, -2};
 };
 
 class Renderer {
@@ -73,7 +90,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and makes the default textures. `fontPath` names the default font
+    // Compiles the shaders and makes the default textures; once per renderer (later calls do
+    // nothing). One context at a time: a renderer on a new context uploads meshes and textures
+    // again, and the old context must not be drawn with afterwards. `fontPath` names the default font
     // (the web build passes its packed copy). Returns false with a message on failure; text
     // then draws nothing, everything else still works.
     bool Init(std::string* error = nullptr, const std::string& fontPath = kDefaultFontPath);
@@ -119,7 +138,14 @@ public:
 
     void EndFrame();
 
+    // Where a world point lands on the screen with the current camera: pixels from the
+    // bottom-left in x and y, and its depth along the camera's view (negative: behind it).
+    Vec3 WorldToScreen(const Vec3& world) const;
+
     RenderStats LastFrameStats() const { return m_lastStats; }
+    // The GL errors raised since the last call ("" when none), e.g. "GL_INVALID_OPERATION".
+    // Tests check it after drawing; a release loop may log it once in a while.
+    std::string TakeGlErrors() const;
     // RGBA8 rows bottom row first, from the framebuffer drawn to (call after EndFrame).
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, m_width, m_height); }

@@ -45,8 +45,10 @@ out vec4 o_color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform sampler2D _DecalTex;
+uniform vec4 _DecalTex_ST;
 uniform vec4 _DecalColor;
 uniform sampler2D _DecalTex2;
+uniform vec4 _DecalTex2_ST;
 uniform vec4 _DecalColor2;
 uniform vec4 _EmissionColor;
 uniform vec3 u_lightDir;
@@ -59,9 +61,9 @@ void main() {
     vec4 albedo = v_color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw);
     // Each decal covers the albedo by its own alpha: a transparent tint hides it, opaque white
     // shows the decal texture as it is.
-    vec4 d1 = texture(_DecalTex, v_uv) * _DecalColor;
+    vec4 d1 = texture(_DecalTex, v_uv * _DecalTex_ST.xy + _DecalTex_ST.zw) * _DecalColor;
     albedo.rgb = mix(albedo.rgb, d1.rgb, d1.a);
-    vec4 d2 = texture(_DecalTex2, v_uv) * _DecalColor2;
+    vec4 d2 = texture(_DecalTex2, v_uv * _DecalTex2_ST.xy + _DecalTex2_ST.zw) * _DecalColor2;
     albedo.rgb = mix(albedo.rgb, d2.rgb, d2.a);
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -115,7 +117,13 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D _MainTex;
-void main() { o_color = v_color * texture(_MainTex, v_uv); }
+uniform float u_alphaOnly;
+void main() {
+    vec4 t = texture(_MainTex, v_uv);
+    // Glyph atlases hold coverage alone, in the red channel.
+    if (u_alphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = v_color * t;
+}
 )";
 
 GLuint Compile(GLenum kind, const char* src, std::string* error) {
@@ -195,6 +203,7 @@ bool ShaderProgram::Build(const std::string& programName, const char* vs, const 
             else if (u == "u_ambient") ambient = loc;
             else if (u == "u_fogColor") fogColor = loc;
             else if (u == "u_fog") fog = loc;
+            else if (u == "u_alphaOnly") alphaOnly = loc;
             continue;
         }
         ShaderProperty p;
@@ -209,6 +218,7 @@ bool ShaderProgram::Build(const std::string& programName, const char* vs, const 
         } else {
             p.type = PropertyType::Vector;
             p.components = type == GL_FLOAT_VEC2 ? 2 : type == GL_FLOAT_VEC3 ? 3 : 4;
+            p.defaultValue = DefaultVector(p.id);
         }
         properties.push_back(p);
     }

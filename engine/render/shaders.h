@@ -19,13 +19,14 @@ struct ShaderProperty {
     int location = -1;
     int unit = -1;  // texture unit for samplers
     int components = 4;  // of a vector uniform
+    Vec4 defaultValue{0, 0, 0, 0};  // what it reads when nothing sets it
 };
 
 struct ShaderProgram {
     std::string name;
     unsigned program = 0;
     std::vector<ShaderProperty> properties;
-    int viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+    int viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, alphaOnly = -1;
     // Which vertex layout the program reads: meshes with instance attributes, or the stream of
     // sprite/UI quads (position, uv, colour).
     bool streamLayout = false;

@@ -54,6 +54,13 @@ std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     return std::make_unique<Texture>(std::move(name), w, h, std::move(pixels), TextureFilter::Linear, wrap);
 }
 
+std::unique_ptr<Texture> Texture::Alpha(std::string name, int w, int h, std::vector<uint8_t> coverage) {
+    auto t = std::make_unique<Texture>(std::move(name), 0, 0, std::vector<uint8_t>{});
+    t->m_alphaOnly = true;
+    t->SetPixels(w, h, std::move(coverage));
+    return t;
+}
+
 std::unique_ptr<Texture> Texture::Solid(std::string name, const Color& c) {
     auto channel = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     std::vector<uint8_t> pixels;
@@ -70,7 +77,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> pixels) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(pixels);
-    m_pixels.resize(size_t(m_width) * size_t(m_height) * 4, 0);
+    m_pixels.resize(size_t(m_width) * size_t(m_height) * (m_alphaOnly ? 1 : 4), 0);
     ++m_revision;
 }
 
@@ -85,8 +92,9 @@ unsigned Texture::GpuHandle() const {
     if (m_handle == 0) glGenTextures(1, &m_handle);
     glBindTexture(GL_TEXTURE_2D, m_handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_pixels.empty() ? nullptr : m_pixels.data());
+    // Alpha-only textures are single-channel red; the stream shader reads them as coverage.
+    glTexImage2D(GL_TEXTURE_2D, 0, m_alphaOnly ? GL_R8 : GL_RGBA8, m_width, m_height, 0, m_alphaOnly ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, m_pixels.empty() ? nullptr : m_pixels.data());
     const bool linear = m_filter == TextureFilter::Linear;
     // Mipmaps only for repeating (world) textures; UI and glyph atlases are drawn near 1:1.
     const bool mips = linear && m_wrap == TextureWrap::Repeat;

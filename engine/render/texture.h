@@ -26,6 +26,11 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // One byte of coverage per pixel, drawn as white with that alpha (glyph atlases): a quarter
+    // of the memory of RGBA.
+    static std::unique_ptr<Texture> Alpha(std::string name, int width, int height, std::vector<uint8_t> coverage);
+    bool IsAlphaOnly() const { return m_alphaOnly; }
+
     // A PNG (or any format stb_image reads) from a file. On failure returns null and sets
     // `error` to "path: reason".
     static std::unique_ptr<Texture> Load(const std::string& path, std::string* error,
@@ -36,6 +41,7 @@ public:
     const std::string& Name() const { return m_name; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // RGBA8 (four bytes a pixel), or one byte a pixel for an alpha-only texture.
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
     // Replaces the pixels (same or new size); the GL copy follows on next use.
     void SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomRowFirst);
@@ -52,6 +58,7 @@ private:
     std::vector<uint8_t> m_pixels;
     TextureFilter m_filter;
     TextureWrap m_wrap;
+    bool m_alphaOnly = false;
     uint32_t m_revision = 1;
     mutable unsigned m_handle = 0;
     mutable uint32_t m_uploadedRevision = 0;

@@ -53,6 +53,7 @@ struct WindowOptions {
     int height = 1280;
     bool resizable = true;
     bool vsync = true;
+    int msaaSamples = 4;  // 0 for none; dropped if the driver refuses it
 };
 
 // An offscreen drawable of w x h pixels. Null with the reason in `error` if no GLES 3.0 context

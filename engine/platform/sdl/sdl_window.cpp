@@ -3,8 +3,11 @@
 // Offscreen on this machine (Mesa 22.3, no display, no /dev/dri): SDL_VIDEODRIVER=offscreen plus
 // LIBGL_ALWAYS_SOFTWARE=1 gives an EGL pbuffer with "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe)".
 // If SDL video was already started with a real driver (a window is open), an offscreen surface
-// is a hidden window instead.
+// is a hidden window instead. When SDL cannot make the context at all, egl_offscreen.cpp makes
+// one through EGL directly.
 #include "engine/platform/sdl/sdl_window.h"
+
+#include "engine/platform/sdl/egl_offscreen.h"
 
 #include <SDL2/SDL.h>
 
@@ -60,6 +63,7 @@ std::string KeyName(SDL_Keycode key) {
 std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool offscreen, std::string* error) {
     if (!AcquireVideo(offscreen, error)) return nullptr;
     std::unique_ptr<SdlSurface> s(new SdlSurface());
+    s->m_ownsVideo = true;  // from here on the destructor releases SDL video
     s->m_offscreen = offscreen;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -72,6 +76,12 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    // Offscreen frames are read back by tests and screenshots, so they stay single-sampled and
+    // exact; windows smooth their edges.
+    if (!offscreen && opt.msaaSamples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, opt.msaaSamples);
+    }
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
     const bool realDriver = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen";
@@ -91,11 +101,19 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_Window* win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
         if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
-        ReleaseVideo();
         return nullptr;
     }
     s->m_window = win;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx && !offscreen && opt.msaaSamples > 0) {
+        // Some drivers make no multisampled context; a plain one is better than none.
+        SDL_DestroyWindow(win);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        s->m_window = win;
+        ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+    }
     if (!ctx) {
         if (error) *error = std::string("SDL_GL_CreateContext (GLES 3.0) with driver ") +
                             SDL_GetCurrentVideoDriver() + ": " + SDL_GetError();
@@ -112,10 +130,8 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
 
 SdlSurface::~SdlSurface() {
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-        ReleaseVideo();
-    }
+    if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+    if (m_ownsVideo) ReleaseVideo();
 }
 
 void SdlSurface::UpdateSize() {
@@ -131,6 +147,9 @@ void SdlSurface::UpdateSize() {
 void SdlSurface::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window)); }
 
 bool SdlSurface::MakeCurrent() {
+    // SDL skips the call when it believes this context is current already, which is wrong after
+    // another API (the EGL fallback) has changed the current context behind its back.
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
     return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context)) == 0;
 }
 
@@ -217,12 +236,24 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
 }
 
 std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {
+    const char* pick = std::getenv("TUNERUN_OFFSCREEN");
+    const std::string choice = pick ? pick : "";
+    std::string eglError, sdlError;
+    if (choice == "egl") {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
+    }
     WindowOptions o;
     o.width = width;
     o.height = height;
     o.resizable = false;
     o.vsync = false;
-    return SdlSurface::Create(o, true, error);
+    if (auto s = SdlSurface::Create(o, true, &sdlError)) return s;
+    if (choice.empty()) {
+        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
+    }
+    if (error) *error = sdlError + (eglError.empty() ? "" : "; " + eglError);
+    return nullptr;
 }
 
 std::unique_ptr<GlSurface> CreateWindowSurface(const WindowOptions& options, std::string* error) {

@@ -27,6 +27,7 @@ private:
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     bool m_offscreen = false;
+    bool m_ownsVideo = false;
     int m_width = 0, m_height = 0;
     int m_windowWidth = 0, m_windowHeight = 0;  // in window units, for mouse scaling
     bool m_paused = false;

@@ -9,7 +9,10 @@
 #include "engine/render/material.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+
+#include <glm/ext/matrix_transform.hpp>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -188,4 +191,34 @@ TEST(RenderAssets, PropertyLookupOrderAndDefaults) {
     EXPECT_TRUE(b.Values().OnlyColor());
     EXPECT_EQ(PropertyName(PropertyIdOf("_DecalColor2")), "_DecalColor2");
     EXPECT_EQ(PropertyIdOf("_Color"), prop::kColor);
+    EXPECT_EQ(PropertyIdOf("_MainTex"), prop::kMainTex);
+    EXPECT_EQ(PropertyIdOf("_MainTex_ST"), prop::kMainTexST);
+    EXPECT_EQ(PropertyIdOf("_DecalTex"), prop::kDecalTex);
+    EXPECT_EQ(PropertyIdOf("_DecalColor"), prop::kDecalColor);
+    EXPECT_EQ(PropertyIdOf("_DecalTex2"), prop::kDecalTex2);
+    EXPECT_EQ(PropertyIdOf("_DecalColor2"), prop::kDecalColor2);
+    EXPECT_EQ(PropertyIdOf("_EmissionColor"), prop::kEmissionColor);
+}
+
+// Headless runs submit frames with no context: the renderer plans them (culling, sorting,
+// batching) and draws nothing, so the batching of a scene can be checked anywhere.
+TEST(RenderAssets, RendererWithoutContextPlansFramesAndDrawsNothing) {
+    Renderer r;
+    Mesh box(primitives::Box());
+    Material shared("Lit"), other("Unlit");
+    std::vector<PropertyBlock> blocks(200);
+    r.BeginFrame(720, 1280, {0, 0, 0, 1});
+    r.SetCamera(ViewFromPose({0, 0, -30}, Quat(1, 0, 0, 0)), PerspectiveLH(60, 0.5625f, 0.1f, 100), {0, 0, -30});
+    for (int i = 0; i < 200; ++i) {
+        blocks[size_t(i)].SetColor("_Color", {float(i) / 200, 0, 0, 1});
+        r.Submit(&box, glm::translate(Mat4(1), Vec3(float(i % 20) - 10, float(i / 20) - 5, 0)), &shared,
+                 &blocks[size_t(i)]);
+    }
+    r.Submit(&box, Mat4(1), &other);
+    r.Submit(&box, glm::translate(Mat4(1), Vec3(0, 0, -40)), &other);  // behind the camera
+    r.SubmitUIQuad({0, 0, 10, 10}, {0, 0, 1, 1}, nullptr, {1, 1, 1, 1});
+    r.EndFrame();
+    EXPECT_EQ(r.LastFrameStats().items, 201);
+    EXPECT_EQ(r.LastFrameStats().drawCalls, 3);
+    EXPECT_TRUE(r.ReadPixels(0, 0, 2, 2) == std::vector<uint8_t>(16, 0));
 }

@@ -34,7 +34,7 @@ void BeginScene(Renderer& r, const Environment& env = FlatLight(), const Vec3& c
 
 Frame EndScene(Renderer& r) {
     r.EndFrame();
-    return Frame(r.ReadPixels(0, 0, kW, kH), kW, kH);
+    return render_test::Snapshot(r, kW, kH);
 }
 
 Mat4 At(const Vec3& p, float scale = 1) { return glm::scale(glm::translate(Mat4(1), p), Vec3(scale)); }
@@ -291,4 +291,24 @@ TEST(RenderMesh, TransparentMaterialBlendsOverWhatIsBehind) {
     r.Submit(&quad, At({0, 0, 1}, 2), &wall);
     Frame f = EndScene(r);
     EXPECT_TRUE(Near(f.AtFraction(0.5f, 0.5f), {128, 0, 128, 255}, 3));
+}
+
+// A renderer's own copy of a shared material (recoloured in the copy) must not be drawn with
+// the original's values just because the two would otherwise batch.
+TEST(RenderMesh, CopiedMaterialDrawsWithItsOwnValues) {
+    REQUIRE_GL();
+    Renderer& r = *render_test::SharedGl().renderer;
+    Mesh box(primitives::Box());
+    Material shared("Lit");
+    auto tex = Texture::Solid("red", {1, 0, 0, 1});
+    Material copy = shared;
+    copy.SetTexture("_MainTex", tex.get());
+    EXPECT_NE(copy.Id(), shared.Id());
+    BeginScene(r);
+    r.Submit(&box, At({-1.2f, 0, 0}), &shared);
+    r.Submit(&box, At({1.2f, 0, 0}), &copy);
+    Frame f = EndScene(r);
+    EXPECT_TRUE(Near(f.AtFraction(0.19f, 0.5f), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(f.AtFraction(0.81f, 0.5f), {255, 0, 0, 255}));
+    EXPECT_EQ(r.LastFrameStats().drawCalls, 2);
 }

@@ -73,6 +73,12 @@ private:
     int m_w, m_h;
 };
 
+// Reads the frame back, and fails the test if GL reported an error while it was drawn.
+inline Frame Snapshot(const engine::Renderer& r, int w, int h) {
+    EXPECT_EQ(r.TakeGlErrors(), "");
+    return Frame(r.ReadPixels(0, 0, w, h), w, h);
+}
+
 inline ::testing::AssertionResult Near(const Rgba& got, const Rgba& want, int tolerance = 8) {
     auto d = [](int a, int b) { return a > b ? a - b : b - a; };
     if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance)

@@ -33,7 +33,7 @@ TEST(RenderUI, ImageWithHalfFillCoversTheLeftHalfOfItsRect) {
         r.BeginFrame(s.w, s.h, kClear);
         r.SubmitUIQuad(rect, {0, 0, 1, 1}, nullptr, {1, 0.5f, 0, 1}, 0.5f);
         r.EndFrame();
-        Frame f(r.ReadPixels(0, 0, s.w, s.h), s.w, s.h);
+        Frame f = render_test::Snapshot(r, s.w, s.h);
         const int y = int(rect.y + rect.w * 0.5f);
         const int mid = int(rect.x + rect.z * 0.5f);
         EXPECT_TRUE(Near(f.At(int(rect.x) + 2, y), {255, 128, 0, 255}, 2));
@@ -54,7 +54,7 @@ TEST(RenderUI, FillShowsTheMatchingPartOfTheTexture) {
     r.BeginFrame(400, 100, kClear);
     r.SubmitUIQuad({0, 0, 400, 100}, {0, 0, 1, 1}, &tex, {1, 1, 1, 1}, 0.75f);
     r.EndFrame();
-    Frame f(r.ReadPixels(0, 0, 400, 100), 400, 100);
+    Frame f = render_test::Snapshot(r, 400, 100);
     EXPECT_TRUE(Near(f.At(100, 50), {255, 0, 0, 255}, 0));
     EXPECT_TRUE(Near(f.At(250, 50), {0, 255, 0, 255}, 0));  // not squeezed: 0.75 of the texture
     EXPECT_TRUE(Near(f.At(350, 50), {0, 0, 0, 255}, 0));
@@ -67,7 +67,7 @@ TEST(RenderUI, ImageAlphaBlendsAndLaterQuadsDrawOnTop) {
     r.SubmitUIQuad({0, 0, 100, 200}, {0, 0, 1, 1}, nullptr, {1, 1, 1, 1});
     r.SubmitUIQuad({50, 0, 150, 200}, {0, 0, 1, 1}, nullptr, {1, 0, 0, 0.5f});
     r.EndFrame();
-    Frame f(r.ReadPixels(0, 0, 200, 200), 200, 200);
+    Frame f = render_test::Snapshot(r, 200, 200);
     EXPECT_TRUE(Near(f.At(25, 100), {255, 255, 255, 255}, 0));
     EXPECT_TRUE(Near(f.At(75, 100), {255, 128, 128, 255}, 2));
     EXPECT_TRUE(Near(f.At(150, 100), {128, 0, 128, 255}, 2));
@@ -100,7 +100,7 @@ TEST(RenderUI, ScreenTextAppearsWhereItIsAnchored) {
             st.valign = a.v;
             r.SubmitText("SCORE 1234", at, st);
             r.EndFrame();
-            Frame f(r.ReadPixels(0, 0, s.w, s.h), s.w, s.h);
+            Frame f = render_test::Snapshot(r, s.w, s.h);
             const int x0 = int(at.x - box.x * a.ax), y0 = int(at.y - box.y * a.ay);
             const int x1 = x0 + int(box.x), y1 = y0 + int(box.y);
             const int inside = f.Count(x0, y0, x1, y1, IsWhite);
@@ -124,7 +124,7 @@ TEST(RenderUI, TextColourAndAlphaAreApplied) {
     r.BeginFrame(600, 200, {0, 0, 1, 1});
     r.SubmitText("\xE2\x96\x88I", {300, 100}, st);  // U+2588 is not in the atlas: drawn as '?'
     r.EndFrame();
-    Frame f(r.ReadPixels(0, 0, 600, 200), 600, 200);
+    Frame f = render_test::Snapshot(r, 600, 200);
     // The stem of the I, fully covered: half yellow over blue.
     const int yellowish = f.Count(0, 0, 600, 200, [](const Rgba& p) {
         return Near(p, {128, 128, 128, 255}, 6);
@@ -149,10 +149,10 @@ TEST(RenderUI, WorldTextFacesTheCameraAtItsPosition) {
         const Quat facing(1, 0, 0, 0);
         r.SubmitWorldText("$500", c.pos, c.billboard ? nullptr : &facing, 1.0f, st);
         r.EndFrame();
-        Frame f(r.ReadPixels(0, 0, w, h), w, h);
-        const Vec4 clip = proj * ViewFromPose(cam, Quat(1, 0, 0, 0)) * Vec4(c.pos, 1);
-        const Vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * w, (clip.y / clip.w * 0.5f + 0.5f) * h};
-        const float lineHeightPx = proj[1][1] * h * 0.5f / (c.pos.z - cam.z);
+        Frame f = render_test::Snapshot(r, w, h);
+        const Vec3 p = r.WorldToScreen(c.pos);
+        EXPECT_FLOAT_EQ(p.z, c.pos.z - cam.z);
+        const float lineHeightPx = proj[1][1] * h * 0.5f / p.z;
         const int near = f.Count(int(p.x - lineHeightPx * 2), int(p.y - lineHeightPx * 0.6f),
                                  int(p.x + lineHeightPx * 2), int(p.y + lineHeightPx * 0.6f), IsWhite);
         const int all = f.Count(0, 0, w, h, IsWhite);
@@ -173,7 +173,37 @@ TEST(RenderUI, SpritesAndBillboardsDrawInOneBatchPerTexture) {
                           {0, 0, 1, 1}, {1, 0.5f, 0, 1}, BlendMode::Additive);
     r.SubmitSprite(Mat4(1), {1, 1}, {0.5f, 0.5f}, tex.get(), {0, 0, 1, 1}, {0, 1, 0, 1});
     r.EndFrame();
-    Frame f(r.ReadPixels(0, 0, 360, 640), 360, 640);
+    Frame f = render_test::Snapshot(r, 360, 640);
     EXPECT_LE(r.LastFrameStats().drawCalls, 3);  // the sprite may sort between billboards
     EXPECT_TRUE(Near(f.At(180, 320), {0, 255, 0, 255}, 2));
+}
+
+TEST(RenderUI, TextShadowSitsBelowRightOfTheText) {
+    REQUIRE_GL();
+    Renderer& r = *render_test::SharedGl().renderer;
+    TextStyle st;
+    st.pixelSize = 80;
+    st.shadowColor = {1, 0, 0, 1};
+    st.shadowOffset = {6, -6};
+    r.BeginFrame(400, 200, kClear);
+    r.SubmitText("HI", {200, 100}, st);
+    r.EndFrame();
+    Frame f = render_test::Snapshot(r, 400, 200);
+    auto red = [](const Rgba& p) { return p.r > 200 && p.g < 40; };
+    const int white = f.Count(0, 0, 400, 200, IsWhite);
+    EXPECT_GT(white, 500);
+    EXPECT_GT(f.Count(0, 0, 400, 200, red), 200);
+    // The shadow's left and top edges are six pixels right of and below the text's (the text
+    // covers the shadow's left and top edges, its right and bottom edges show).
+    auto bounds = [&](auto pred) {
+        Vec4 b{1e9f, 1e9f, -1e9f, -1e9f};  // min x, min y, max x, max y
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (pred(f.At(x, y))) b = {std::min(b.x, float(x)), std::min(b.y, float(y)), std::max(b.z, float(x)),
+                                           std::max(b.w, float(y))};
+        return b;
+    };
+    const Vec4 text = bounds(IsWhite), shadow = bounds(red);
+    EXPECT_NEAR(shadow.z - text.z, 6, 1.5f);
+    EXPECT_NEAR(text.y - shadow.y, 6, 1.5f);
 }

@@ -1,0 +1,133 @@
+// CPU cost of the renderer's own frame work for a scene of about 300 objects (boxes sharing a
+// material with per-object colours, cars with decal blocks and two-slot wheels, a road ribbon,
+// billboards, world and screen text, UI quads).
+//   BM_FrameSubmission: Submit for every object and EndFrame's sorting, batching and packing,
+//     on a renderer without a context, so no GL driver time is counted.
+//   BM_FrameWithGl: the same plus the GL calls, on the offscreen context. With llvmpipe the
+//     driver shades vertices on the calling thread, so this mostly measures Mesa.
+// Counters: draw calls, items and triangles per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+// The engine's headers come before any glm header: engine/core/math.h sets glm's options, and a
+// glm header seen first would build glm types with a different calling convention.
+#include "engine/platform/sdl/gl_context.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
+
+#include <glm/ext/matrix_transform.hpp>
+
+using namespace engine;
+
+namespace {
+
+struct Scene {
+    std::unique_ptr<platform::GlSurface> surface;
+    Renderer renderer;
+    std::unique_ptr<Mesh> box, body, wheel, road;
+    std::unique_ptr<Material> boxMat, bodyMat, tyreMat, rimMat, roadMat;
+    std::unique_ptr<Texture> decal, spark;
+    std::vector<PropertyBlock> boxBlocks, carBlocks;
+    std::vector<Mat4> boxWorld, carWorld, wheelWorld;
+    bool ok = false;
+
+    explicit Scene(bool withGl) {
+        std::string error;
+        if (withGl) {
+            surface = platform::CreateOffscreenSurface(720, 1280, &error);
+            if (!surface || !renderer.Init(&error)) return;
+        }
+        box = std::make_unique<Mesh>(primitives::Box());
+        body = std::make_unique<Mesh>(primitives::RoundedBox({1.6f, 0.6f, 3.2f}, 0.25f, 3));
+        wheel = std::make_unique<Mesh>(primitives::Wheel(0.35f, 0.3f));
+        std::vector<Vec3> pts;
+        for (int i = 0; i < 200; ++i) pts.push_back({std::sin(float(i) * 0.05f) * 6, 0, float(i)});
+        road = std::make_unique<Mesh>(primitives::Ribbon(pts, 6));
+        boxMat = std::make_unique<Material>("Lit");
+        bodyMat = std::make_unique<Material>("Lit");
+        tyreMat = std::make_unique<Material>("Lit");
+        rimMat = std::make_unique<Material>("Lit");
+        roadMat = std::make_unique<Material>("Lit");
+        decal = Texture::Solid("decal", {1, 1, 0, 1});
+        spark = Texture::Solid("spark", {1, 1, 1, 1});
+        boxBlocks.resize(200);
+        for (int i = 0; i < 200; ++i) {
+            boxBlocks[size_t(i)].SetColor("_Color", {float(i % 7) / 7, float(i % 5) / 5, 0.5f, 1});
+            boxWorld.push_back(glm::translate(Mat4(1), Vec3(float(i % 2 ? 5 : -5), 0.5f, float(i))));
+        }
+        carBlocks.resize(16);
+        for (int i = 0; i < 16; ++i) {
+            carBlocks[size_t(i)].SetColor("_Color", {1, 0.2f, 0.2f, 1});
+            carBlocks[size_t(i)].SetTexture("_DecalTex", decal.get());
+            carBlocks[size_t(i)].SetColor("_DecalColor", {1, 1, 1, 1});
+            const Mat4 car = glm::translate(Mat4(1), Vec3(float(i % 2) * 3 - 1.5f, 0.65f, float(i) * 8 + 5));
+            carWorld.push_back(car);
+            for (int w = 0; w < 4; ++w)
+                wheelWorld.push_back(glm::translate(car, Vec3(w % 2 ? 0.8f : -0.8f, -0.3f, w / 2 ? 1.0f : -1.0f)));
+        }
+        ok = true;
+    }
+
+    // Without a context the renderer has no default font, so world and screen text are skipped
+    // there; they are a handful of quads either way.
+    void SubmitAll() {
+        Renderer& r = renderer;
+        r.BeginFrame(720, 1280, {0.5f, 0.7f, 0.9f, 1});
+        const Vec3 cam{0, 4, -8};
+        r.SetCamera(ViewFromPose(cam, QuatFromEuler({15, 0, 0})), PerspectiveLH(60, 720.0f / 1280, 0.1f, 300), cam);
+        r.Submit(road.get(), Mat4(1), roadMat.get());
+        for (size_t i = 0; i < boxWorld.size(); ++i) r.Submit(box.get(), boxWorld[i], boxMat.get(), &boxBlocks[i]);
+        const Material* wheelMats[2] = {tyreMat.get(), rimMat.get()};
+        for (size_t i = 0; i < carWorld.size(); ++i) r.Submit(body.get(), carWorld[i], bodyMat.get(), &carBlocks[i]);
+        for (const Mat4& w : wheelWorld) r.Submit(wheel.get(), w, wheelMats, 2);
+        for (int i = 0; i < 30; ++i)
+            r.SubmitBillboard({float(i % 3) - 1, 0.5f, float(i) * 0.3f}, {0.4f, 0.4f}, float(i * 12), spark.get(),
+                              {0, 0, 1, 1}, {1, 0.6f, 0.2f, 0.8f}, BlendMode::Additive);
+        TextStyle st;
+        for (int i = 0; i < 4; ++i) r.SubmitWorldText("$1,250", {0, 2, float(i) * 10}, nullptr, 0.5f, st);
+        st.pixelSize = 48;
+        r.SubmitText("SCORE 1234", {360, 1200}, st);
+        r.SubmitUIQuad({60, 60, 600, 40}, {0, 0, 1, 1}, nullptr, {0, 0, 0, 0.5f});
+        r.SubmitUIQuad({60, 60, 600, 40}, {0, 0, 1, 1}, nullptr, {1, 0.8f, 0, 1}, 0.6f);
+    }
+};
+
+void Report(benchmark::State& state, const Renderer& r) {
+    const RenderStats st = r.LastFrameStats();
+    state.counters["drawCalls"] = st.drawCalls;
+    state.counters["items"] = st.items;
+    state.counters["triangles"] = st.triangles;
+}
+
+void BM_FrameSubmission(benchmark::State& state) {
+    static Scene s(false);
+    for (auto _ : state) {
+        s.SubmitAll();
+        s.renderer.EndFrame();
+    }
+    Report(state, s.renderer);
+}
+BENCHMARK(BM_FrameSubmission)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithGl(benchmark::State& state) {
+    static Scene s(true);
+    if (!s.ok) {
+        state.SkipWithError("no GLES 3.0 context");
+        return;
+    }
+    for (auto _ : state) {
+        s.SubmitAll();
+        s.renderer.EndFrame();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(s.renderer.ReadPixels(0, 0, 1, 1));  // lets the rasteriser finish untimed
+        state.ResumeTiming();
+    }
+    Report(state, s.renderer);
+}
+BENCHMARK(BM_FrameWithGl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

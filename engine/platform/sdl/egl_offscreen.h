@@ -1,0 +1,11 @@
+// The EGL fallback for offscreen surfaces (see egl_offscreen.cpp). CreateOffscreenSurface uses it
+// when SDL cannot make the context.
+#pragma once
+
+#include "engine/platform/sdl/gl_context.h"
+
+namespace engine::platform {
+
+std::unique_ptr<GlSurface> CreateEglOffscreenSurface(int width, int height, std::string* error);
+
+}  // namespace engine::platform
