@@ -6,7 +6,7 @@
 // a positive turn about +X takes +Z towards -Y), so glm's quaternions are used as they are.
 #pragma once
 
-#define GLM_FORCE_CTOR_INIT
+// GLM_FORCE_CTOR_INIT is set for every file by the build, so all agree on glm's types.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
