@@ -25,8 +25,9 @@ namespace tools::helpers {
 template <class T>
 class GenericObjectPool : public Singleton<GenericObjectPool<T>> {
 public:
-    // An idle copy, still inactive: the caller places it and then activates it. Null only when
-    // the pool has no template to copy.
+    // An idle copy, still inactive: the caller places it and then activates it. Null when the
+    // pool has no template to copy, or when the oldest idle copy was destroyed meanwhile (copies
+    // belong to the scene they were made in, so they end with it even if the pool lives on).
     T* Get() {
         // A batch below 1 would leave an empty pool unable to hand anything out; it counts as 1.
         if (_poolObjects.empty()) AddObjects(std::max(_initialPoolSize, 1));
