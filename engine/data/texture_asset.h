@@ -1,38 +1,25 @@
-// A texture as content: the decoded RGBA pixels of a PNG of content/, shared by reference
-// (decals carried by gate events, sprites, UI images). The renderer uploads it to the GPU the
-// first time it is drawn and keeps its handle here.
+// A texture as content: a PNG of content/, shared by reference (decals carried by gate events,
+// sprites, UI images). It holds the renderer's Texture, whose pixels stay on the CPU until the
+// renderer first draws it, so content loads and checks in runs without a GPU.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/data/asset.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
 class TextureAsset : public Asset {
 public:
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    // Rows from the top of the image down, 4 bytes per pixel.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    void SetPixels(int w, int h, std::vector<uint8_t> rgba) {
-        width_ = w;
-        height_ = h;
-        pixels_ = std::move(rgba);
-        ++version_;
-    }
-    uint32_t Version() const { return version_; }
-
-    // Renderer-owned GPU state.
-    mutable uint32_t gpuHandle = 0;
-    mutable uint32_t gpuVersion = 0;
+    explicit TextureAsset(std::unique_ptr<Texture> t) : texture_(std::move(t)) {}
+    const Texture* GetTexture() const { return texture_.get(); }
+    Texture* GetTexture() { return texture_.get(); }
+    int Width() const { return texture_->Width(); }
+    int Height() const { return texture_->Height(); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<uint8_t> pixels_;
-    uint32_t version_ = 1;
+    std::unique_ptr<Texture> texture_;
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@ public:
     void FeedTouchDown(int, Vec2 px) { down_ = true; pos_ = px; }
     void FeedTouchMove(int, Vec2 px) { pos_ = px; }
     void FeedTouchUp(int, Vec2 px) { up_ = true; pos_ = px; }
+    void FeedTouchCancel(int) {}
+    void FeedPointerMove(Vec2 px) { pos_ = px; }
+    void SetMouseDragAsTouch(bool) {}
     void FeedPointerDown(Vec2 px) { down_ = true; pos_ = px; }
     void FeedPointerUp(Vec2 px) { up_ = true; pos_ = px; }
     void FeedKey(Key, bool) {}

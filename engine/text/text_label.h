@@ -8,13 +8,14 @@
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
+#include "engine/graphics/render_service.h"
 #include "engine/object/component.h"
 
 namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
-class TextLabel : public Component {
+class TextLabel : public Component, public WorldDrawable {
 public:
     const std::string& Text() const { return _text; }
     void SetText(const std::string& text);
@@ -23,13 +24,21 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float s) { _fontSize = s; }
     TextAlign Align() const { return _align; }
+    // Under a screen canvas the label is drawn by the canvas, not in the world.
+    bool IsOnScreen() const;
+    void Draw(Renderer& r, const DrawContext& ctx) override;
 
     static void Describe(TypeBuilder<TextLabel>& t) {
         t.Field("_text", &TextLabel::_text)
             .Field("_color", &TextLabel::_color)
             .Field("_fontSize", &TextLabel::_fontSize)
-            .Field("_align", &TextLabel::_align);
+            .Field("_align", &TextLabel::_align)
+            .Field("_billboard", &TextLabel::_billboard);
     }
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     std::string _text;
@@ -37,6 +46,9 @@ private:
     // World labels: height of a line in metres; screen labels: in reference pixels.
     float _fontSize = 1.0f;
     TextAlign _align = TextAlign::Center;
+    // World labels face the camera; otherwise they lie in their object's XY plane.
+    bool _billboard = true;
+    bool registered_ = false;
 };
 
 template <>

@@ -1,4 +1,0 @@
-// The one translation unit that holds stb_image's implementation.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
