@@ -1,0 +1,5 @@
+#include "game/car_gear.h"
+
+namespace game {
+TUNERUN_COMPONENT(CarGear, "CarGear");
+}  // namespace game

@@ -1,0 +1,5 @@
+#include "game/garage_line_trigger.h"
+
+namespace game {
+TUNERUN_COMPONENT(GarageLineTrigger, "GarageLineTrigger");
+}  // namespace game

@@ -1,0 +1,14 @@
+// Build indexes of the game's fixed scenes. GAME is the first level scene; the later level
+// scenes follow it without names, up to the last scene of the build.
+#pragma once
+
+namespace game::helpers {
+
+enum class SceneIndex : int {
+    LOADING = 1,  // the start-up scene; no game code loads it
+    SPLASH = 2,
+    UI = 3,       // the overlay, added to every level scene
+    GAME = 4,
+};
+
+}  // namespace game::helpers

@@ -1,0 +1,5 @@
+#include "game/nos.h"
+
+namespace game {
+TUNERUN_COMPONENT(NOS, "NOS");
+}  // namespace game

@@ -1,0 +1,98 @@
+// DebugUtils and LogManager: switched-on levels write a trace `log` line, switched-off ones
+// write nothing, and the scene's LogManager sets the switches and colours at its creation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/runtime.h"
+#include "engine/trace/trace.h"
+#include "support/temp_content.h"
+#include "tools/helpers/debug_utils.h"
+#include "tools/managers/log_manager.h"
+
+using engine::Color;
+using tools::helpers::DebugUtils;
+
+namespace {
+
+class DebugUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sink.OpenInMemory();
+        engine::TraceSink::SetCurrent(&sink);
+    }
+    void TearDown() override {
+        engine::TraceSink::SetCurrent(nullptr);
+        // The settings are static: leave the defaults behind for the other tests.
+        DebugUtils::UpdateLogStatus(true);
+        DebugUtils::UpdateWarningStatus(true);
+        DebugUtils::UpdateErrorStatus(true);
+        DebugUtils::UpdateLogColor(DebugUtils::kDefaultLogColor);
+        DebugUtils::UpdateWarningColor(DebugUtils::kDefaultWarningColor);
+        DebugUtils::UpdateErrorColor(DebugUtils::kDefaultErrorColor);
+    }
+    std::string Lines() const {
+        std::string out;
+        const std::string& m = sink.Memory();
+        for (size_t at = m.find("\"log\":"); at != std::string::npos; at = m.find("\"log\":", at + 1))
+            out += m.substr(at, m.find('}', at) - at) + "\n";
+        return out;
+    }
+    engine::TraceSink sink;
+    engine::Runtime rt{engine::RuntimeConfig{}};
+};
+
+}  // namespace
+
+TEST_F(DebugUtilsTest, EachLevelWritesOnlyWhileItsSwitchIsOn) {
+    DebugUtils::Log("a");
+    DebugUtils::LogWarning("b");
+    DebugUtils::LogError("c");
+    DebugUtils::UpdateLogStatus(false);
+    DebugUtils::UpdateWarningStatus(false);
+    DebugUtils::UpdateErrorStatus(false);
+    DebugUtils::Log("x");
+    DebugUtils::LogWarning("y");
+    DebugUtils::LogError("z");
+    DebugUtils::UpdateWarningStatus(true);
+    DebugUtils::LogWarning("d");
+    EXPECT_EQ(Lines(),
+              "\"log\":\"log\",\"msg\":\"a\"\n"
+              "\"log\":\"warning\",\"msg\":\"b\"\n"
+              "\"log\":\"error\",\"msg\":\"c\"\n"
+              "\"log\":\"warning\",\"msg\":\"d\"\n");
+}
+
+TEST_F(DebugUtilsTest, LogManagerCopiesItsAuthoredSettingsAtCreation) {
+    testsupport::TempDir dir;
+    dir.Write("build.json", R"(["scenes/level.json"])");
+    dir.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Logs", "components": [
+        {"type": "LogManager", "_isLogEnabled": false, "_isErrorEnabled": false,
+         "_logColor": [0, 1, 0, 1], "_warningColor": [0, 0, 1, 1], "_errorColor": [1, 0, 1, 0.5]}]}]})");
+    engine::Runtime level{engine::RuntimeConfig{dir.Path()}};
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level.LoadBuildList(&errors));
+    ASSERT_TRUE(level.LoadSceneNow(0, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_FALSE(DebugUtils::IsLogEnabled());
+    EXPECT_TRUE(DebugUtils::IsWarningEnabled());
+    EXPECT_FALSE(DebugUtils::IsErrorEnabled());
+    EXPECT_EQ(DebugUtils::LogColor(), Color(0, 1, 0, 1));
+    EXPECT_EQ(DebugUtils::WarningColor(), Color(0, 0, 1, 1));
+    EXPECT_EQ(DebugUtils::ErrorColor(), Color(1, 0, 1, 0.5f));
+}
+
+TEST_F(DebugUtilsTest, LogManagerDefaultsAreTheStartValues) {
+    DebugUtils::UpdateErrorStatus(false);
+    DebugUtils::UpdateWarningColor(Color(0, 0, 0, 0));
+    engine::GameObject* o = rt.CreateObject("Logs");
+    o->SetActive(false);
+    o->AddComponent<tools::managers::LogManager>();
+    o->SetActive(true);
+    // The defaults of the component are the start values of DebugUtils.
+    EXPECT_TRUE(DebugUtils::IsLogEnabled());
+    EXPECT_TRUE(DebugUtils::IsWarningEnabled());
+    EXPECT_TRUE(DebugUtils::IsErrorEnabled());
+    EXPECT_EQ(DebugUtils::LogColor(), Color(1, 1, 1, 1));
+    EXPECT_EQ(DebugUtils::WarningColor(), Color(1, 235.0f / 255, 4.0f / 255, 1));
+    EXPECT_EQ(DebugUtils::ErrorColor(), Color(1, 0, 0, 1));
+}
