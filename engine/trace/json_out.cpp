@@ -7,6 +7,8 @@
 namespace engine::json_out {
 
 namespace {
+// Shortest round-trip digits, written in plain decimal notation (150, 0.001, -2.5) unless the
+// exponent is far out, so that traces read well and compare as text.
 template <class T>
 void AppendShortest(std::string& out, T v, int maxDigits) {
     if (std::isnan(v) || std::isinf(v)) {
@@ -17,13 +19,40 @@ void AppendShortest(std::string& out, T v, int maxDigits) {
         out += '0';
         return;
     }
-    char buf[40];
-    for (int p = 1; p <= maxDigits; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, double(v));
+    char buf[48];
+    int p = 1;
+    for (; p <= maxDigits; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*e", p - 1, double(v));
         const T back = sizeof(T) == 4 ? T(std::strtof(buf, nullptr)) : T(std::strtod(buf, nullptr));
         if (back == v) break;
     }
-    out += buf;
+    // buf is "-d.ddde+XX": split it into sign, digits and exponent.
+    const char* s = buf;
+    bool neg = false;
+    if (*s == '-') neg = true, ++s;
+    std::string digits;
+    for (; *s && *s != 'e'; ++s)
+        if (*s != '.') digits += *s;
+    const int exp = std::atoi(s + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int n = int(digits.size());
+    if (exp < -7 || exp > 20) {
+        out += buf;  // keep the exponent form for extreme values
+        return;
+    }
+    if (neg) out += '-';
+    if (exp < 0) {
+        out += "0.";
+        out.append(size_t(-exp - 1), '0');
+        out += digits;
+    } else if (exp + 1 >= n) {
+        out += digits;
+        out.append(size_t(exp + 1 - n), '0');
+    } else {
+        out += digits.substr(0, size_t(exp + 1));
+        out += '.';
+        out += digits.substr(size_t(exp + 1));
+    }
 }
 }  // namespace
 
