@@ -7,9 +7,12 @@ namespace engine {
 
 namespace {
 
+// Components added in code carry no type; their class's registration stands in for it.
+const TypeInfo* TypeOf(const Component& c) { return c.Type() ? c.Type() : TypeRegistry::FindByTypeId(typeid(c)); }
+
 Component* FindOfType(const GameObject& o, const std::string& typeName) {
     for (auto& c : o.Components())
-        if (c->IsAlive() && c->Type() && c->Type()->name == typeName) return c.get();
+        if (const TypeInfo* t = TypeOf(*c); c->IsAlive() && t && t->name == typeName) return c.get();
     return nullptr;
 }
 
@@ -60,8 +63,9 @@ void UIButton::Tap() {
                                    _operation + " on");
         return;
     }
-    auto op = c->Type()->operations.find(_operation);
-    if (op == c->Type()->operations.end()) {
+    const TypeInfo& type = *TypeOf(*c);
+    auto op = type.operations.find(_operation);
+    if (op == type.operations.end()) {
         runtime().Log("error", "UIButton " + gameObject().Path() + ": " + _component + " has no operation \"" +
                                    _operation + "\"");
         return;
