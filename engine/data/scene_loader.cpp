@@ -198,6 +198,7 @@ void LoadComponentFields(Build& b, Component& c, const Json& cj, const std::stri
         }
         f->load(addr, *it, b.ctx, where + "." + k);
     }
+    if (type.checkLoaded) type.checkLoaded(c, b.ctx, where);
 }
 
 GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& scene, const std::string& path,

@@ -267,6 +267,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<DataAsset>()> makeAsset;
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>> operations;
+    // Runs after a component's fields are loaded from a file, for checks that span fields
+    // (a button's target, component and operation); it reports through ctx.Error.
+    std::function<void(const Component&, const LoadContext& ctx, const std::string& where)> checkLoaded;
     // Casts from Component* / DataAsset* to the concrete type's address (for field access).
     std::function<void*(Component*)> componentAddress;
     std::function<void*(DataAsset*)> assetAddress;
@@ -302,6 +305,16 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         info_.operations[name] = [fn](Component& c) {
             if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)();
+        };
+        return *this;
+    }
+
+    // A check of the loaded fields together: void CheckLoaded(const LoadContext&, const std::string& where) const.
+    template <class C>
+    TypeBuilder& Check(void (C::*fn)(const LoadContext&, const std::string&) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.checkLoaded = [fn](const Component& c, const LoadContext& ctx, const std::string& where) {
+            if (auto* t = dynamic_cast<const T*>(&c)) (t->*fn)(ctx, where);
         };
         return *this;
     }
