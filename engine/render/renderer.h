@@ -59,7 +59,7 @@ struct UIQuad {
 };
 
 // A screen image showing `sprite` (its texture and rectangle), or plain colour without one.
-inline UIQuad UIImage(const Vec4& rect, const Sprite* sprite, const Color& color, float fill = 1) {
+inline UIQuad UIQuadForSprite(const Vec4& rect, const Sprite* sprite, const Color& color, float fill = 1) {
     UIQuad q;
     q.rect = rect;
     q.color = color;
