@@ -1,0 +1,146 @@
+#include "engine/app/game_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/data/scene_loader.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::function<std::function<void(Runtime&, double)>()>& AutoplayFactory() {
+    static std::function<std::function<void(Runtime&, double)>()> f;
+    return f;
+}
+}  // namespace
+
+void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f) {
+    AutoplayFactory() = std::move(f);
+}
+
+GameRun::GameRun(RunOptions options) : options_(std::move(options)) {}
+
+GameRun::~GameRun() {
+    runtime_.reset();
+    if (TraceSink::Current() == &trace_) TraceSink::SetCurrent(nullptr);
+    trace_.Close();
+}
+
+std::string GameRun::DefaultContentDir() {
+    if (const char* env = std::getenv("TUNERUN_CONTENT")) return env;
+    // Next to the executable's source tree when run from a build folder; the web build packs
+    // content at /content.
+    std::error_code ec;
+    if (fs::is_regular_file("content/build.json", ec)) return "content";
+    return std::string(TUNERUN_SOURCE_DIR) + "/content";
+}
+
+std::string GameRun::DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tunerun";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/tunerun";
+    return ".tunerun";
+}
+
+double GameRun::FrameDelta() const {
+    if (options_.dt) return *options_.dt;
+    return options_.headless ? 1.0 / 60.0 : 0.0;
+}
+
+bool GameRun::Setup(std::string* error, int* exitCode) {
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+
+    if (!options_.traceFile.empty()) {
+        if (!trace_.Open(options_.traceFile, error)) {
+            *exitCode = 2;
+            return false;
+        }
+        tracing_ = true;
+    }
+    if (tracing_ || !options_.until.empty()) {
+        trace_.SetUntil(options_.until);
+        TraceSink::SetCurrent(&trace_);
+    }
+
+    if (!options_.inputFile.empty()) {
+        if (!script_.Load(options_.inputFile, error)) {
+            *exitCode = 2;
+            return false;
+        }
+        hasScript_ = true;
+    }
+
+    RuntimeConfig cfg;
+    cfg.contentDir = options_.contentDir;
+    cfg.seed = options_.seed;
+    cfg.rendering = !options_.headless || !options_.screenshots.empty();
+    runtime_ = std::make_unique<Runtime>(cfg);
+    runtime_->GetInput().SetScreenSize(options_.width, options_.height);
+
+    std::vector<std::string> errors;
+    if (!runtime_->LoadBuildList(&errors)) {
+        *error = "";
+        for (auto& e : errors) *error += (error->empty() ? "" : "\n") + e;
+        *exitCode = 1;
+        return false;
+    }
+
+    std::string warning;
+    if (!runtime_->Settings().Open(options_.dataDir, &warning) || !warning.empty()) {
+        if (!warning.empty()) runtime_->Log("warning", warning);
+    }
+
+    if (options_.level) {
+        runtime_->Settings().SetInt("FirstTimePlaying", 1);
+        runtime_->Settings().SetInt("LastPlayedSceneIndex", *options_.level);
+    }
+    if (options_.autoplay && AutoplayFactory()) autoplay_ = AutoplayFactory()();
+
+    // The start-up scene: build index 0, loaded before the first frame.
+    if (TraceSink* t = TraceSink::Current()) t->Load(0, false);
+    if (!runtime_->LoadSceneNow(0, LoadMode::Single, &errors)) {
+        *error = "";
+        for (auto& e : errors) *error += (error->empty() ? "" : "\n") + e;
+        *exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+void GameRun::WriteWatchLines() {
+    if (!tracing_) return;
+    for (const std::string& name : options_.watch) {
+        GameObject* o = runtime_->FindObject(name);
+        if (!o) continue;
+        const Transform& t = o->transform();
+        trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
+                     o->ActiveInHierarchy());
+    }
+}
+
+bool GameRun::Step(double realDelta) {
+    const double fixed = FrameDelta();
+    const double dt = fixed > 0 ? fixed : realDelta;
+    // A fixed delta gives frame f the time f * dt exactly, with no drift from adding.
+    now_ = fixed > 0 ? double(frame_) * fixed : now_;
+    if (options_.frames && frame_ >= *options_.frames) return false;
+    if (options_.seconds && now_ >= *options_.seconds - 1e-9) return false;
+
+    if (hasScript_) script_.Apply(now_, runtime_->GetInput());
+    if (autoplay_) autoplay_(*runtime_, now_);
+    runtime_->Frame(float(dt));
+    WriteWatchLines();
+    ++frame_;
+    if (fixed <= 0) now_ += dt;
+
+    if (!runtime_->FatalErrors().empty()) {
+        exitCode_ = 1;
+        return false;
+    }
+    if (!options_.until.empty() && trace_.UntilHit()) return false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// One run of the game, whatever drives it: sets up the runtime from the command line, opens
+// the settings store and the trace, starts the start-up scene, and steps frames until a stop
+// condition of the command line is met. The headless loop, the desktop window and the
+// browser all call Step() once per frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/run_options.h"
+#include "engine/input/input_script.h"
+#include "engine/runtime/runtime.h"
+#include "engine/trace/trace.h"
+
+namespace engine {
+
+class GameRun {
+public:
+    explicit GameRun(RunOptions options);
+    ~GameRun();
+
+    // Exit status when Setup fails: 1 for content, 2 for the command line.
+    bool Setup(std::string* error, int* exitCode);
+    // One frame with the given unscaled delta (the fixed --dt when given). Returns false when
+    // the run should stop.
+    bool Step(double realDelta);
+    int ExitCode() const { return exitCode_; }
+    double FrameDelta() const;   // the fixed delta, or 0 for real time
+    Runtime& GetRuntime() { return *runtime_; }
+    const RunOptions& Options() const { return options_; }
+    // The built-in player, when --autoplay is given and the game provides one.
+    static void SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f);
+    // Unscaled seconds since the run began, at the start of the next frame.
+    double Now() const { return now_; }
+
+    static std::string DefaultContentDir();
+    static std::string DefaultDataDir();
+
+private:
+    void WriteWatchLines();
+
+    RunOptions options_;
+    std::unique_ptr<Runtime> runtime_;
+    TraceSink trace_;
+    bool tracing_ = false;
+    InputScript script_;
+    bool hasScript_ = false;
+    std::function<void(Runtime&, double)> autoplay_;
+    long long frame_ = 0;
+    double now_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Loads assets by their path in the content folder, once, and keeps them for the run.
+//
+// Paths are relative to the content folder and may not leave it. Data assets are JSON files
+// whose "type" names a registered type; other kinds (textures, atlases) are loaded by loaders
+// that their services register for a file extension.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/data/asset.h"
+
+namespace engine {
+
+struct LoadErrors;
+
+class AssetStore {
+public:
+    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& relPath,
+                                                        LoadErrors& errors, const std::string& where)>;
+
+    void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    const std::string& ContentDir() const { return contentDir_; }
+
+    // Loaders for files that are not data assets, by extension (".png", ".atlas.json").
+    static void RegisterLoader(const std::string& extension, Loader loader);
+
+    // The asset at `relPath`, loaded now if it was not; null with an error in `errors`
+    // (reported at `where`, the place that referred to it) when it cannot be.
+    Asset* Load(const std::string& relPath, LoadErrors& errors, const std::string& where);
+
+    // Checks a content path: relative, inside the content folder. Returns the normalised
+    // path, or "" with a message.
+    static std::string NormalizeContentPath(const std::string& relPath, std::string* message);
+
+    void Clear() { assets_.clear(); }
+
+private:
+    static std::vector<std::pair<std::string, Loader>>& Loaders();
+    std::string contentDir_;
+    std::map<std::string, std::unique_ptr<Asset>> assets_;
+};
+
+}  // namespace engine

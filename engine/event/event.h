@@ -1,0 +1,125 @@
+// Event: an ordered list of callbacks with a fixed argument list.
+//
+//   Subscribe appends. Unsubscribe removes the last subscription of the same handler on the
+//   same object. Raise calls every callback in subscription order on the list as it was when
+//   the raise began (a handler that unsubscribes another does not stop it being called this
+//   time). Raising with no subscribers does nothing. Every raise is written to the trace as
+//   "Owner.Event" with its arguments.
+//
+// The list is an immutable block shared with the raises that are walking it: changing the
+// list makes a new block, and the old one is freed by the last raise that holds it. A raise
+// therefore allocates nothing and needs no copy.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/trace/trace_args.h"
+
+namespace engine {
+
+template <class... Args>
+class Event {
+    using Thunk = void (*)(void* obj, void* fn, const Args&...);
+    struct Entry {
+        void* obj;     // the subscribing object (null for a free function)
+        void* fn;      // a free function, as a pointer-sized cookie
+        Thunk thunk;   // identifies the handler: one thunk per (class, member function)
+    };
+    struct Block {
+        int refs;      // 1 for the event's own hold, +1 per raise walking it
+        int count;
+        Entry entries[1];
+    };
+
+public:
+    // `traceName` is "Owner.Event", e.g. "GameManager.OnLevelStart"; it must outlive the event.
+    explicit Event(const char* traceName) : name_(traceName) {}
+    ~Event() { Release(list_); }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    template <auto Method, class C>
+    void Subscribe(C* obj) {
+        Add({static_cast<void*>(obj), nullptr, &MemberThunk<C, Method>});
+    }
+    template <auto Method, class C>
+    void Unsubscribe(C* obj) {
+        RemoveLast(static_cast<void*>(obj), nullptr, &MemberThunk<C, Method>);
+    }
+    void Subscribe(void (*fn)(Args...)) { Add({nullptr, reinterpret_cast<void*>(fn), &FreeThunk}); }
+    void Unsubscribe(void (*fn)(Args...)) { RemoveLast(nullptr, reinterpret_cast<void*>(fn), &FreeThunk); }
+
+    bool HasSubscribers() const { return list_ && list_->count > 0; }
+    int SubscriberCount() const { return list_ ? list_->count : 0; }
+    const char* Name() const { return name_; }
+    void Clear() {
+        Release(list_);
+        list_ = nullptr;
+    }
+
+    void Raise(const Args&... args) {
+        if (TraceSink* sink = TraceSink::Current()) WriteEventLine(*sink, name_, args...);
+        Block* b = list_;
+        if (!b) return;
+        ++b->refs;
+        struct Hold {
+            Block* b;
+            ~Hold() { Release(b); }
+        } hold{b};
+        for (int i = 0; i < b->count; ++i) {
+            const Entry& e = b->entries[i];
+            e.thunk(e.obj, e.fn, args...);
+        }
+    }
+
+private:
+    template <class C, auto Method>
+    static void MemberThunk(void* obj, void*, const Args&... args) {
+        (static_cast<C*>(obj)->*Method)(args...);
+    }
+    static void FreeThunk(void*, void* fn, const Args&... args) {
+        reinterpret_cast<void (*)(Args...)>(fn)(args...);
+    }
+
+    static Block* NewBlock(int count) {
+        const size_t bytes = sizeof(Block) + sizeof(Entry) * size_t(count > 0 ? count - 1 : 0);
+        auto* b = static_cast<Block*>(std::malloc(bytes));
+        b->refs = 1;
+        b->count = count;
+        return b;
+    }
+    static void Release(Block* b) {
+        if (b && --b->refs == 0) std::free(b);
+    }
+
+    void Add(const Entry& e) {
+        const int n = SubscriberCount();
+        Block* nb = NewBlock(n + 1);
+        if (n) std::memcpy(nb->entries, list_->entries, sizeof(Entry) * size_t(n));
+        nb->entries[n] = e;
+        Release(list_);
+        list_ = nb;
+    }
+    void RemoveLast(void* obj, void* fn, Thunk thunk) {
+        const int n = SubscriberCount();
+        for (int i = n - 1; i >= 0; --i) {
+            const Entry& e = list_->entries[i];
+            if (e.obj == obj && e.fn == fn && e.thunk == thunk) {
+                Block* nb = n - 1 > 0 ? NewBlock(n - 1) : nullptr;
+                if (nb) {
+                    std::memcpy(nb->entries, list_->entries, sizeof(Entry) * size_t(i));
+                    std::memcpy(nb->entries + i, list_->entries + i + 1, sizeof(Entry) * size_t(n - 1 - i));
+                }
+                Release(list_);
+                list_ = nb;
+                return;
+            }
+        }
+    }
+
+    const char* name_;
+    Block* list_ = nullptr;
+};
+
+}  // namespace engine

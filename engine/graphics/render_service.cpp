@@ -1,0 +1,94 @@
+#include "engine/graphics/render_service.h"
+
+#include <algorithm>
+
+#include "engine/graphics/camera.h"
+#include "engine/object/game_object.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+RenderService::RenderService() = default;
+RenderService::~RenderService() = default;
+
+bool RenderService::Attach(std::string* error, const std::string& fontPath) {
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init(error, fontPath)) {
+        // Text failed (no font): the renderer still draws everything else.
+        if (!renderer_->IsReady()) {
+            renderer_.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+static void EraseOne(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+void RenderService::Remove(WorldDrawable* d) { EraseOne(world_, d); }
+void RenderService::Remove(ScreenLayer* l) { EraseOne(screen_, l); }
+void RenderService::Remove(Camera* c) { EraseOne(cameras_, c); }
+void RenderService::Remove(Light* l) { EraseOne(lights_, l); }
+
+Camera* RenderService::MainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+Vec3 RenderService::WorldToScreen(const Vec3& world) const {
+    const Vec4 clip = ctx_.proj * ctx_.view * Vec4(world, 1.0f);
+    if (clip.w == 0) return {0, 0, 0};
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(width_), (ndc.y * 0.5f + 0.5f) * float(height_), clip.w};
+}
+
+void RenderService::DrawFrame() {
+    Camera* cam = MainCamera();
+    ctx_.screenWidth = width_;
+    ctx_.screenHeight = height_;
+    Color clear{0.55f, 0.75f, 0.95f, 1};
+    if (cam) {
+        const Transform& t = cam->transform();
+        ctx_.cameraPosition = t.Position();
+        ctx_.cameraRotation = t.Rotation();
+        ctx_.view = ViewFromPose(ctx_.cameraPosition, ctx_.cameraRotation);
+        ctx_.proj = PerspectiveLH(cam->FieldOfView(), height_ > 0 ? float(width_) / float(height_) : 1.0f,
+                                  cam->NearClip(), cam->FarClip());
+        clear = cam->ClearColor();
+    }
+    if (!renderer_ || !renderer_->IsReady()) return;
+
+    renderer_->BeginFrame(width_, height_, clear);
+    renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
+    Environment env;
+    for (Light* l : lights_) {
+        if (!l->IsActiveAndEnabled()) continue;
+        env.lightDirection = glm::normalize(l->transform().Forward());
+        const Color& c = l->LightColor();
+        env.lightColor = Color(c.r * l->Intensity(), c.g * l->Intensity(), c.b * l->Intensity(), 1);
+        env.ambient = l->Ambient();
+        env.fog = l->Fog();
+        env.fogColor = l->FogColor();
+        env.fogStart = l->FogStart();
+        env.fogEnd = l->FogEnd();
+        break;
+    }
+    renderer_->SetEnvironment(env);
+    if (cam)
+        for (size_t i = 0; i < world_.size(); ++i) world_[i]->Draw(*renderer_, ctx_);
+    std::vector<ScreenLayer*> layers = screen_;
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](ScreenLayer* a, ScreenLayer* b) { return a->SortOrder() < b->SortOrder(); });
+    for (ScreenLayer* l : layers) l->DrawScreen(*renderer_, width_, height_);
+    renderer_->EndFrame();
+}
+
+TUNERUN_REGISTER_SERVICE(RenderService);
+
+}  // namespace engine

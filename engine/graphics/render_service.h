@@ -1,0 +1,93 @@
+// The bridge between scene objects and the renderer. Components that draw in the world
+// register a WorldDrawable while enabled; screen layers (canvases) register a ScreenLayer.
+// Each frame, in the Render stage, the service sets the main camera and the light, asks every
+// drawable to submit, then the screen layers in their sort order, and ends the frame.
+//
+// The renderer exists only when a platform attached a GL context (a window, or an offscreen
+// surface for screenshots); headless runs keep the registrations and draw nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/service.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+
+struct DrawContext {
+    Mat4 view{1.0f};
+    Mat4 proj{1.0f};
+    Vec3 cameraPosition{0, 0, 0};
+    Quat cameraRotation{1, 0, 0, 0};
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+class WorldDrawable {
+public:
+    virtual ~WorldDrawable() = default;
+    virtual void Draw(Renderer& renderer, const DrawContext& ctx) = 0;
+};
+
+class ScreenLayer {
+public:
+    virtual ~ScreenLayer() = default;
+    virtual int SortOrder() const { return 0; }
+    virtual void DrawScreen(Renderer& renderer, int screenWidth, int screenHeight) = 0;
+};
+
+class RenderService : public RuntimeService {
+public:
+    RenderService();
+    ~RenderService() override;
+
+    // Called by the platform with its GL context current. False with a message on failure.
+    bool Attach(std::string* error, const std::string& fontPath = kDefaultFontPath);
+    bool Attached() const { return renderer_ && renderer_->IsReady(); }
+    void SetScreenSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+    int ScreenWidth() const { return width_; }
+    int ScreenHeight() const { return height_; }
+    Renderer* GetRenderer() { return renderer_.get(); }
+    const DrawContext& LastContext() const { return ctx_; }
+    RenderStats LastStats() const { return renderer_ ? renderer_->LastFrameStats() : RenderStats{}; }
+
+    void Add(WorldDrawable* d) { world_.push_back(d); }
+    void Remove(WorldDrawable* d);
+    void Add(ScreenLayer* l) { screen_.push_back(l); }
+    void Remove(ScreenLayer* l);
+    void Add(Camera* c) { cameras_.push_back(c); }
+    void Remove(Camera* c);
+    void Add(Light* l) { lights_.push_back(l); }
+    void Remove(Light* l);
+    // The camera that draws: the first enabled camera tagged "MainCamera", else the first one.
+    Camera* MainCamera() const;
+
+    // Draws a frame now (the Render stage calls this; tests may too).
+    void DrawFrame();
+    void Step(FrameStage stage) override {
+        if (stage == FrameStage::Render) DrawFrame();
+    }
+
+    // World point to screen pixels (bottom-left origin) through the main camera; z is the depth.
+    Vec3 WorldToScreen(const Vec3& world) const;
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    int width_ = 720, height_ = 1280;
+    std::vector<WorldDrawable*> world_;
+    std::vector<ScreenLayer*> screen_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    DrawContext ctx_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/object/game_object.h"
+
+#include <algorithm>
+
+#include "engine/data/type_info.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/trace/trace.h"
+
+namespace engine {
+
+GameObject::GameObject(Runtime* runtime, std::string name)
+    : runtime_(runtime), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::Path() const {
+    std::string p = name_;
+    for (const GameObject* o = ParentObject(); o; o = o->ParentObject()) p = o->name_ + "/" + p;
+    if (scene_) p = scene_->Name() + "/" + p;
+    return p;
+}
+
+void GameObject::SetActive(bool on) {
+    if (destroyed_ || activeSelf_ == on) return;
+    activeSelf_ = on;
+    if (TraceSink* t = TraceSink::Current(); t && scene_ && !scene_->IsInert()) t->Active(Path(), on);
+    const GameObject* parent = ParentObject();
+    runtime_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    runtime_->RegisterComponent(raw);
+}
+
+Component* GameObject::AddComponentOfType(const TypeInfo& type) {
+    auto c = type.makeComponent();
+    c->type_ = &type;
+    Component* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+}
+
+void GameObject::DetachFromParentOrScene() {
+    if (Transform* p = transform_.parent_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), &transform_), ch.end());
+        transform_.parent_ = nullptr;
+    } else if (scene_) {
+        auto& roots = scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+}
+
+namespace {
+void SetSceneOfSubtree(GameObject& o, Scene* s, void (*setter)(GameObject&, Scene*)) {
+    setter(o, s);
+    for (Transform* c : o.transform().Children()) SetSceneOfSubtree(c->gameObject(), s, setter);
+}
+}  // namespace
+
+void GameObject::AttachAsRoot() {
+    if (!scene_) scene_ = runtime_->ActiveScene();
+    if (scene_) scene_->roots_.push_back(this);
+}
+
+void GameObject::OnParentChanged() {
+    Scene* s = transform_.parent_ ? transform_.parent_->gameObject().scene_ : scene_;
+    SetSceneOfSubtree(*this, s, [](GameObject& o, Scene* sc) { o.scene_ = sc; });
+    const GameObject* parent = ParentObject();
+    runtime_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+}  // namespace engine

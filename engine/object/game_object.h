@@ -1,0 +1,120 @@
+// A scene object: name, tag, layer, its own active flag, a transform and its components.
+//
+// Objects are owned by the runtime and belong to a scene (or to the scene of objects that
+// survive loads). Component lookups walk the object, its ancestors or its descendants and
+// match by C++ type, so an interface finds every component that implements it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/object.h"
+#include "engine/object/transform.h"
+
+namespace engine {
+
+class Scene;
+class Runtime;
+
+class GameObject final : public Object {
+public:
+    GameObject(Runtime* runtime, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    int Layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Runs OnDisabled/OnEnabled (and OnCreated on a first activation) at once, on this object
+    // and its children, and writes an `active` trace line when the own flag changes.
+    void SetActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
+    Runtime& runtime() const { return *runtime_; }
+    // "Scene/Root/Child", as the trace names objects.
+    std::string Path() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    // For the data loader: a component made by its registered factory.
+    Component* AddComponentOfType(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    }
+    // This object, then its parent, its parent's parent, and so on.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->ParentObject())
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // This object, then its descendants depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* c : transform_.Children())
+            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents<T>(out);
+        for (Transform* c : transform_.Children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    GameObject* ParentObject() const { return transform_.Parent() ? &transform_.Parent()->gameObject() : nullptr; }
+
+private:
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    // Transform's re-parenting keeps the scene's list of roots right through these.
+    void DetachFromParentOrScene();
+    void AttachAsRoot();
+    void OnParentChanged();
+
+    friend class Transform;
+    friend class Runtime;
+
+    Runtime* runtime_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    bool activationHeld_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

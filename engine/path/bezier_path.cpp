@@ -1,0 +1,341 @@
+// Distance tables, sampling and nearest-point search of the road path (see bezier_path.h).
+#include "engine/path/bezier_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+using dvec3 = glm::dvec3;
+
+// Five-point Gauss-Legendre on [0, 1]: exact for degree 9, and |B'| of a cubic is smooth enough
+// that a table step of 1/64 integrates to far below a micrometre.
+constexpr double kGlNode[5] = {0.5 - 0.4530899229693320, 0.5 - 0.2692346550528416, 0.5,
+                               0.5 + 0.2692346550528416, 0.5 + 0.4530899229693320};
+constexpr double kGlWeight[5] = {0.1184634425280945, 0.2393143352496832, 0.2844444444444444,
+                                 0.2393143352496832, 0.1184634425280945};
+
+dvec3 ToD(const Vec3& v) { return dvec3(v.x, v.y, v.z); }
+Vec3 ToF(const dvec3& v) { return Vec3(float(v.x), float(v.y), float(v.z)); }
+
+dvec3 SafeNormalize(const dvec3& v) {
+    const double len = glm::length(v);
+    return len > 1e-12 ? v / len : dvec3(0.0);
+}
+
+double EvalPoly(const double* c, int n, double t) {
+    double r = c[n];
+    for (int i = n - 1; i >= 0; --i) r = r * t + c[i];
+    return r;
+}
+
+// The root of c (degree n) between lo and hi, where the values at the ends have opposite signs
+// and c is monotone: Newton, falling back to bisection whenever a step leaves the bracket.
+double SolveBracketed(const double* c, int n, double lo, double hi, double flo) {
+    double dc[5] = {};
+    for (int i = 1; i <= n; ++i) dc[i - 1] = i * c[i];
+    double t = 0.5 * (lo + hi);
+    for (int iter = 0; iter < 100; ++iter) {
+        const double f = EvalPoly(c, n, t);
+        if (f == 0) return t;
+        if ((f < 0) == (flo < 0)) lo = t; else hi = t;
+        if (hi - lo < 1e-14) break;
+        const double df = EvalPoly(dc, n - 1, t);
+        double next = df != 0 ? t - f / df : lo - 1;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - t) < 1e-15) return next;
+        t = next;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// Real roots of sum c[i] t^i (degree n <= 5) in [lo, hi], ascending, without repeats. The roots
+// of the derivative split the interval into monotone pieces with at most one root each, so no
+// root that changes sign is missed, however close two of them lie. Touching roots (no sign
+// change) may be missed; for the nearest-point search those are never minima.
+int RealRoots(const double* c, int n, double lo, double hi, double* out) {
+    while (n > 0 && c[n] == 0) --n;
+    if (n == 0) return 0;
+    int count = 0;
+    auto add = [&](double r) {
+        if (count == 0 || r > out[count - 1]) out[count++] = r;
+    };
+    if (n == 1) {
+        const double r = -c[0] / c[1];
+        if (r >= lo && r <= hi) add(r);
+        return count;
+    }
+    double dc[5] = {};
+    for (int i = 1; i <= n; ++i) dc[i - 1] = i * c[i];
+    double crit[5];
+    const int m = RealRoots(dc, n - 1, lo, hi, crit);
+    double a = lo, fa = EvalPoly(c, n, lo);
+    for (int k = 0; k <= m; ++k) {
+        const double b = k < m ? crit[k] : hi;
+        const double fb = EvalPoly(c, n, b);
+        if (fa == 0) add(a);
+        else if ((fa < 0) != (fb < 0) && fb != 0) add(SolveBracketed(c, n, a, b, fa));
+        a = b;
+        fa = fb;
+    }
+    if (fa == 0) add(hi);
+    return count;
+}
+
+}  // namespace
+
+void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
+    segs_ = std::move(segs);
+    const int n = int(segs_.size());
+    cubics_.resize(n);
+    offsets_.assign(n + 1, 0.0);
+    table_.assign(size_t(n) * (kTableSteps + 1), 0.0);
+    speeds_.assign(table_.size(), 0.0);
+    firstLive_ = 0;
+    lastLive_ = -1;
+    for (int i = 0; i < n; ++i) {
+        const BezierSegment& s = segs_[i];
+        const dvec3 p0 = ToD(s.p0), c0 = ToD(s.c0), c1 = ToD(s.c1), p1 = ToD(s.p1);
+        Cubic& k = cubics_[i];
+        k.a = -p0 + 3.0 * c0 - 3.0 * c1 + p1;
+        k.b = 3.0 * p0 - 6.0 * c0 + 3.0 * c1;
+        k.c = -3.0 * p0 + 3.0 * c0;
+        k.d = p0;
+        k.boxMin = glm::min(glm::min(p0, c0), glm::min(c1, p1));
+        k.boxMax = glm::max(glm::max(p0, c0), glm::max(c1, p1));
+
+        double* row = &table_[size_t(i) * (kTableSteps + 1)];
+        row[0] = 0;
+        double* speed = &speeds_[size_t(i) * (kTableSteps + 1)];
+        for (int j = 0; j < kTableSteps; ++j)
+            row[j + 1] = row[j] + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps);
+        for (int j = 0; j <= kTableSteps; ++j) speed[j] = glm::length(Derivative(i, double(j) / kTableSteps));
+        offsets_[i + 1] = offsets_[i] + row[kTableSteps];
+        if (row[kTableSteps] > 0) {
+            if (lastLive_ < 0) firstLive_ = i;
+            lastLive_ = i;
+        }
+    }
+    length_ = offsets_[n];
+
+    // A listener may add or remove listeners, or edit the path again; it runs on this snapshot.
+    const auto snapshot = listeners_;
+    for (const auto& entry : snapshot) entry.second();
+}
+
+void BezierPath::CopyRoad(const BezierPath& other) {
+    segs_ = other.segs_;
+    cubics_ = other.cubics_;
+    offsets_ = other.offsets_;
+    table_ = other.table_;
+    speeds_ = other.speeds_;
+    length_ = other.length_;
+    firstLive_ = other.firstLive_;
+    lastLive_ = other.lastLive_;
+}
+
+std::vector<BezierSegment> BezierPath::SmoothThrough(const std::vector<Vec3>& points, float tension) {
+    const size_t n = points.size();
+    if (n < 2) return {};
+    std::vector<dvec3> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = ToD(points[i]);
+    const bool closed = n >= 4 && glm::length(p[0] - p[n - 1]) < 1e-6;
+
+    std::vector<dvec3> dir(n);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        dir[i] = SafeNormalize(p[i + 1] - p[i - 1]);
+        if (dir[i] == dvec3(0.0)) dir[i] = SafeNormalize(p[i + 1] - p[i]);  // doubling back
+    }
+    if (closed) {
+        dir[0] = dir[n - 1] = SafeNormalize(p[1] - p[n - 2]);
+    } else {
+        dir[0] = SafeNormalize(p[1] - p[0]);
+        dir[n - 1] = SafeNormalize(p[n - 1] - p[n - 2]);
+    }
+
+    std::vector<BezierSegment> segs(n - 1);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double reach = glm::length(p[i + 1] - p[i]) / 3.0 * tension;
+        segs[i] = {ToF(p[i]), ToF(p[i] + dir[i] * reach), ToF(p[i + 1] - dir[i + 1] * reach), ToF(p[i + 1])};
+    }
+    return segs;
+}
+
+double BezierPath::MapDistance(double d, EndOfPathMode mode) const {
+    const double len = length_;
+    if (!(len > 0) || !std::isfinite(d)) return 0;
+    switch (mode) {
+        case EndOfPathMode::Loop: {
+            d = std::fmod(d, len);
+            if (d < 0) d += len;
+            break;
+        }
+        case EndOfPathMode::Reverse: {
+            d = std::fmod(d, 2 * len);
+            if (d < 0) d += 2 * len;
+            if (d > len) d = 2 * len - d;
+            break;
+        }
+        case EndOfPathMode::Stop: break;
+    }
+    // Length() is rounded to float; asking for it must still give the very end.
+    if (d >= double(float(len))) return len;
+    return std::clamp(d, 0.0, len);
+}
+
+BezierPath::Place BezierPath::PlaceAt(double d) const {
+    if (lastLive_ < 0) return {0, 0.0};
+    if (d <= 0) return {firstLive_, 0.0};
+    if (d >= length_) return {lastLive_, 1.0};
+
+    // The last segment starting at or before d. Zero-length segments share their start with the
+    // next one, so this always lands on a segment of real length.
+    const int n = int(segs_.size());
+    const int seg = int(std::upper_bound(offsets_.begin(), offsets_.begin() + n, d) - offsets_.begin()) - 1;
+    const double s = d - offsets_[seg];
+    const double* row = &table_[size_t(seg) * (kTableSteps + 1)];
+    int k = int(std::upper_bound(row, row + kTableSteps + 1, s) - row) - 1;
+    k = std::clamp(k, 0, kTableSteps - 1);
+
+    const double t0 = double(k) / kTableSteps;
+    double lo = t0, hi = double(k + 1) / kTableSteps;
+    const double target = s - row[k];
+    const double span = row[k + 1] - row[k];
+    // First guess from the cubic through the two knots with their slopes dt/ds = 1/speed, which
+    // is usually within a micrometre already; a safeguarded Newton step finishes it.
+    double t = t0;
+    if (span > 0) {
+        const double u = target / span, h = hi - lo;
+        const double v0 = speeds_[size_t(seg) * (kTableSteps + 1) + k];
+        const double v1 = speeds_[size_t(seg) * (kTableSteps + 1) + k + 1];
+        if (v0 > 0 && v1 > 0) {
+            const double u2 = u * u, u3 = u2 * u;
+            t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
+            if (!(t > lo && t < hi)) t = t0 + h * u;
+        } else {
+            t = t0 + h * u;
+        }
+    }
+    for (int iter = 0; iter < 8; ++iter) {
+        const double f = SubLength(seg, t0, t) - target;
+        if (std::fabs(f) < 1e-7) break;
+        if (f > 0) hi = t; else lo = t;
+        const double speed = glm::length(Derivative(seg, t));
+        double next = speed > 0 ? t - f / speed : lo - 1;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        t = next;
+    }
+    return {seg, t};
+}
+
+double BezierPath::SubLength(int seg, double t0, double t1) const {
+    const double h = t1 - t0;
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) sum += kGlWeight[i] * glm::length(Derivative(seg, t0 + h * kGlNode[i]));
+    return sum * h;
+}
+
+double BezierPath::ArcLength(int seg, double t) const {
+    const int k = std::clamp(int(t * kTableSteps), 0, kTableSteps - 1);
+    return table_[size_t(seg) * (kTableSteps + 1) + k] + SubLength(seg, double(k) / kTableSteps, t);
+}
+
+glm::dvec3 BezierPath::Point(int seg, double t) const {
+    const Cubic& k = cubics_[seg];
+    return ((k.a * t + k.b) * t + k.c) * t + k.d;
+}
+
+glm::dvec3 BezierPath::Derivative(int seg, double t) const {
+    const Cubic& k = cubics_[seg];
+    return (3.0 * k.a * t + 2.0 * k.b) * t + k.c;
+}
+
+glm::dvec3 BezierPath::UnitTangent(int seg, double t) const {
+    const Cubic& k = cubics_[seg];
+    const double size = glm::length(k.boxMax - k.boxMin);
+    const dvec3 d = Derivative(seg, t);
+    const double len = glm::length(d);
+    if (len > 1e-9 * size) return d / len;
+    // A control on its anchor stops the curve's speed there; the direction it leaves in (or
+    // arrives from) is then the second derivative's.
+    const dvec3 dd = 6.0 * k.a * t + 2.0 * k.b;
+    const double ddLen = glm::length(dd);
+    if (ddLen > 1e-9 * size) return (t < 0.5 ? dd : -dd) / ddLen;
+    const dvec3 chord = SafeNormalize(ToD(segs_[seg].p1) - ToD(segs_[seg].p0));
+    return chord != dvec3(0.0) ? chord : dvec3(0, 0, 1);
+}
+
+Vec3 BezierPath::PositionAtDistance(float d, EndOfPathMode mode) const {
+    if (segs_.empty()) return Vec3(0.0f);
+    const Place at = PlaceAt(MapDistance(d, mode));
+    if (at.t <= 0) return segs_[at.seg].p0;  // the anchors come out exactly as authored
+    if (at.t >= 1) return segs_[at.seg].p1;
+    return ToF(Point(at.seg, at.t));
+}
+
+Vec3 BezierPath::TangentAtDistance(float d, EndOfPathMode mode) const {
+    if (segs_.empty()) return kVecForward;
+    const Place at = PlaceAt(MapDistance(d, mode));
+    return ToF(UnitTangent(at.seg, at.t));
+}
+
+Quat BezierPath::RotationAtDistance(float d, EndOfPathMode mode) const {
+    return LookRotation(TangentAtDistance(d, mode), kVecUp);
+}
+
+float BezierPath::ClosestDistanceAlongPath(const Vec3& point) const {
+    if (lastLive_ < 0) return 0;
+    const dvec3 p = ToD(point);
+    double best = std::numeric_limits<double>::infinity();
+    int bestSeg = firstLive_;
+    double bestT = 0;
+    for (int i = firstLive_; i <= lastLive_; ++i) {
+        if (offsets_[i + 1] <= offsets_[i]) continue;
+        const Cubic& k = cubics_[i];
+        // The curve lies in its control points' box, so a box farther than the best is skipped.
+        const dvec3 outside = glm::max(glm::max(k.boxMin - p, p - k.boxMax), dvec3(0.0));
+        if (glm::dot(outside, outside) > best) continue;
+
+        // d/dt |B(t) - p|^2 / 2 = (B - p) . B', a quintic; its roots and the ends are the candidates.
+        const dvec3 q = k.d - p;
+        const double poly[6] = {
+            glm::dot(q, k.c),
+            glm::dot(k.c, k.c) + 2.0 * glm::dot(q, k.b),
+            3.0 * glm::dot(k.b, k.c) + 3.0 * glm::dot(k.a, q),
+            4.0 * glm::dot(k.a, k.c) + 2.0 * glm::dot(k.b, k.b),
+            5.0 * glm::dot(k.a, k.b),
+            3.0 * glm::dot(k.a, k.a),
+        };
+        double cand[7];
+        int count = RealRoots(poly, 5, 0.0, 1.0, cand);
+        cand[count++] = 0.0;
+        cand[count++] = 1.0;
+        for (int j = 0; j < count; ++j) {
+            const dvec3 off = Point(i, cand[j]) - p;
+            const double dist2 = glm::dot(off, off);
+            if (dist2 < best) {
+                best = dist2;
+                bestSeg = i;
+                bestT = cand[j];
+            }
+        }
+    }
+    return float(offsets_[bestSeg] + ArcLength(bestSeg, bestT));
+}
+
+int BezierPath::AddChangedListener(std::function<void()> fn) {
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void BezierPath::RemoveChangedListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [id](const auto& entry) { return entry.first == id; }),
+                     listeners_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The level's road as a chain of cubic Bezier segments, sampled by distance along it.
+//
+// The path-following components put the car at PositionAtDistance / RotationAtDistance every
+// frame, and re-find their place with ClosestDistanceAlongPath when the path is edited (they
+// hear about edits through the changed listeners). The road ribbon (road_mesh.h) is built from
+// the same samples, so the car and the asphalt agree. Pure math: no scene objects here.
+//
+// Distances are metres along the curve. Each segment keeps a table of cumulative arc length and
+// speed at 65 evenly spaced parameters; a lookup is a binary search over segments, one inside the
+// table, a Hermite guess between the two knots and a Gauss-Legendre check of it (with Newton
+// steps if the check fails), so a sample is O(log n) and allocates nothing. Everything is
+// computed in double and only handed out as float: on a 550 m road positions agree with a dense
+// polyline to about 0.02 mm, which is the float rounding of the coordinates.
+//
+// Orientation: forward is the tangent, and the car is kept upright. The frame is
+// LookRotation(tangent, world up): its right vector is always horizontal, so the car never
+// banks on a curve or rolls on a climb, and the frame is a pure function of the tangent (no
+// propagated state, so it is deterministic and identical whichever way the path is walked).
+// The price is that a road may not point straight up: at a vertical tangent the frame is
+// undefined and flips. A rotation-minimising frame would survive a vertical loop but drifts
+// into a roll on any climbing curve, which is wrong for a car on asphalt.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// What a sample beyond the ends of the path means.
+enum class EndOfPathMode {
+    Stop,     // clamp to [0, Length]: past the end is the last point
+    Loop,     // wrap around: Length + 1 is the same as 1
+    Reverse,  // ping-pong: Length + 1 is the same as Length - 1
+};
+
+// A cubic segment: start anchor, its control, the end anchor's control, end anchor.
+struct BezierSegment {
+    Vec3 p0, c0, c1, p1;
+};
+
+class BezierPath {
+public:
+    BezierPath() = default;
+    explicit BezierPath(std::vector<BezierSegment> segs) { SetSegments(std::move(segs)); }
+    // A copy is the same road with no listeners: the original's listeners belong to whoever
+    // follows the original (a cloned scene object must not call back into its source's followers).
+    BezierPath(const BezierPath& other) { CopyRoad(other); }
+    BezierPath& operator=(const BezierPath& other) {
+        if (this != &other) CopyRoad(other);
+        return *this;
+    }
+    BezierPath(BezierPath&&) = default;
+    BezierPath& operator=(BezierPath&&) = default;
+
+    // Replaces the road, rebuilds the distance tables, then calls every changed listener (in
+    // the order they were added, on the list as it stood when the call began). Each segment
+    // should start where the previous one ended; the frame turns smoothly across a join only
+    // if the controls on either side of it are in line (SmoothThrough makes them so).
+    void SetSegments(std::vector<BezierSegment> segs);
+
+    // Segments through `points` with smooth automatic controls: the tangent at an inner point
+    // runs parallel to the line between its neighbours and each control sits a third of the
+    // adjacent chord (times `tension`) away from its anchor, so uneven spacing does not
+    // overshoot. The ends point straight at their neighbours. If the last point repeats the
+    // first, the join is smoothed as well, for roads that Loop. Fewer than two points give none.
+    static std::vector<BezierSegment> SmoothThrough(const std::vector<Vec3>& points, float tension = 1.0f);
+
+    float Length() const { return float(length_); }
+    const std::vector<BezierSegment>& Segments() const { return segs_; }
+
+    // An empty path samples as the origin, facing +Z.
+    Vec3 PositionAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    // Forward along the tangent, right vector horizontal (see the header comment). The mode only
+    // maps the distance: in Reverse the frame still faces the path's own direction.
+    Quat RotationAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    // Unit tangent in the path's direction.
+    Vec3 TangentAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+
+    // Distance along the path of the curve point nearest to `point`. Exact per segment (all
+    // stationary points of the squared distance are solved for), so it is as good as the
+    // distance tables. On a tie the earlier distance wins. An empty path gives 0.
+    float ClosestDistanceAlongPath(const Vec3& point) const;
+
+    // Listeners hear about SetSegments. Ids are never reused; removing an unknown id does nothing.
+    int AddChangedListener(std::function<void()> fn);
+    void RemoveChangedListener(int id);
+
+private:
+    // Power-basis form B(t) = ((a t + b) t + c) t + d, which both sampling and the nearest-point
+    // polynomial want.
+    struct Cubic {
+        glm::dvec3 a, b, c, d;
+        glm::dvec3 boxMin, boxMax;  // of the control points, which hold the curve
+    };
+    struct Place {
+        int seg;
+        double t;
+    };
+
+    static constexpr int kTableSteps = 64;  // table entries per segment, plus one
+
+    void CopyRoad(const BezierPath& other);
+    double MapDistance(double d, EndOfPathMode mode) const;
+    Place PlaceAt(double d) const;  // d already in [0, Length]
+    double ArcLength(int seg, double t) const;
+    double SubLength(int seg, double t0, double t1) const;
+    glm::dvec3 Point(int seg, double t) const;
+    glm::dvec3 Derivative(int seg, double t) const;
+    glm::dvec3 UnitTangent(int seg, double t) const;
+
+    std::vector<BezierSegment> segs_;
+    std::vector<Cubic> cubics_;
+    std::vector<double> offsets_;  // start distance of each segment, then the total length
+    std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
+    std::vector<double> speeds_;   // |B'| at the same knots
+    double length_ = 0;
+    int firstLive_ = 0, lastLive_ = -1;  // first and last segment of non-zero length
+
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListenerId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// The level's road as a scene component: a curved path authored in the level file, in the
+// object's space, with its world-space sampling, and (optionally) the road mesh built from it
+// and drawn with the object's material.
+//
+//   {"type": "RoadPath", "_points": [[0,0,0], [0,0,40], [10,0,80]], "_buildMesh": true,
+//    "_material": "materials/road.mat.json", "_style": {"width": 12}}
+// or explicit cubic segments: "_segments": [{"p0": [...], "c0": [...], "c1": [...], "p1": [...]}].
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/data/type_info.h"
+#include "engine/graphics/material_asset.h"
+#include "engine/graphics/render_service.h"
+#include "engine/object/component.h"
+#include "engine/path/bezier_path.h"
+#include "engine/path/road_mesh.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+struct AuthoredSegment {
+    Vec3 p0{0, 0, 0}, c0{0, 0, 0}, c1{0, 0, 0}, p1{0, 0, 0};
+    static void Describe(TypeBuilder<AuthoredSegment>& t) {
+        t.Field("p0", &AuthoredSegment::p0).Field("c0", &AuthoredSegment::c0).Field("c1", &AuthoredSegment::c1).Field("p1", &AuthoredSegment::p1);
+    }
+};
+
+struct AuthoredRoadStyle {
+    float width = 12.0f;
+    float kerbWidth = 0.6f;
+    float laneMarkLength = 3.0f;
+    float laneMarkGap = 3.0f;
+    Color road{0.23f, 0.23f, 0.25f};
+    Color kerbA{0.80f, 0.08f, 0.08f};
+    Color kerbB{0.95f, 0.95f, 0.95f};
+    static void Describe(TypeBuilder<AuthoredRoadStyle>& t) {
+        t.Field("width", &AuthoredRoadStyle::width)
+            .Field("kerbWidth", &AuthoredRoadStyle::kerbWidth)
+            .Field("laneMarkLength", &AuthoredRoadStyle::laneMarkLength)
+            .Field("laneMarkGap", &AuthoredRoadStyle::laneMarkGap)
+            .Field("road", &AuthoredRoadStyle::road)
+            .Field("kerbA", &AuthoredRoadStyle::kerbA)
+            .Field("kerbB", &AuthoredRoadStyle::kerbB);
+    }
+};
+
+class RoadPath : public Component, public WorldDrawable {
+public:
+    // The path in the object's space.
+    const BezierPath& Path() const { return path_; }
+    float Length() const { return path_.Length(); }
+    // World-space sampling (the path follows its object).
+    Vec3 GetPointAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    Quat GetRotationAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    float GetClosestDistanceAlongPath(const Vec3& worldPoint) const;
+    // Replaces the road (in the object's space); the changed listeners hear of it.
+    void SetPoints(const std::vector<Vec3>& points);
+    void SetSegments(std::vector<BezierSegment> segments);
+    int AddChangedListener(std::function<void()> fn) { return path_.AddChangedListener(std::move(fn)); }
+    void RemoveChangedListener(int id) { path_.RemoveChangedListener(id); }
+
+    void Draw(Renderer& r, const DrawContext& ctx) override;
+
+    static void Describe(TypeBuilder<RoadPath>& t) {
+        t.Field("_points", &RoadPath::_points)
+            .Field("_segments", &RoadPath::_segments)
+            .Field("_buildMesh", &RoadPath::_buildMesh)
+            .Field("_material", &RoadPath::_material)
+            .Field("_style", &RoadPath::_style);
+    }
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void Rebuild();
+
+    std::vector<Vec3> _points;
+    std::vector<AuthoredSegment> _segments;
+    bool _buildMesh = true;
+    const MaterialAsset* _material = nullptr;
+    AuthoredRoadStyle _style;
+    BezierPath path_;
+    std::unique_ptr<Mesh> mesh_;
+};
+
+}  // namespace engine

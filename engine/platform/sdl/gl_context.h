@@ -1,0 +1,63 @@
+// GL surfaces: a window or an offscreen buffer with a current OpenGL ES 3.0 context, for the
+// renderer to draw into. The same loop drives either: pump events, draw, swap. Nothing here
+// exposes SDL; only engine/platform/sdl/*.cpp include it.
+//
+// Offscreen surfaces use SDL's "offscreen" video driver (an EGL pbuffer) with Mesa's software
+// rasteriser (llvmpipe), so headless screenshots and tests need no display or GPU.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine::platform {
+
+enum class PointerPhase : uint8_t { Down, Move, Up, Cancel };
+
+// What the event pump reports. Positions are pixels of the drawable, origin bottom-left, +Y up.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void OnTouch(int64_t finger, PointerPhase phase, float x, float y) {}
+    // `button`: 0 left, 1 right, 2 middle. Touches are not repeated here.
+    virtual void OnMouseButton(int button, bool down, float x, float y) {}
+    virtual void OnMouseMove(float x, float y) {}
+    // Lower-case key names: "left", "right", "a", "d", "space", "escape", "return", ...
+    // Auto-repeats are dropped.
+    virtual void OnKey(const std::string& key, bool down) {}
+    virtual void OnResize(int width, int height) {}
+    // True when the window loses focus, is hidden or minimised; false when it is back.
+    virtual void OnPause(bool paused) {}
+    virtual void OnQuit() {}
+};
+
+class GlSurface {
+public:
+    virtual ~GlSurface() = default;
+    // Size of the drawable in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SwapBuffers() = 0;
+    virtual bool MakeCurrent() = 0;
+    // Delivers pending events; false once the user asked to quit. Offscreen surfaces have none.
+    virtual bool PumpEvents(EventSink& sink) = 0;
+    virtual bool Paused() const { return false; }
+    // How the context was made and what runs it, e.g. "SDL offscreen: OpenGL ES 3.2 Mesa 22.3.6
+    // (llvmpipe ...)".
+    virtual const std::string& Description() const = 0;
+};
+
+struct WindowOptions {
+    std::string title = "tunerun";
+    int width = 720;  // portrait by default; scaled down to fit the display if too tall
+    int height = 1280;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+// An offscreen drawable of w x h pixels. Null with the reason in `error` if no GLES 3.0 context
+// can be made.
+std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error);
+std::unique_ptr<GlSurface> CreateWindowSurface(const WindowOptions& options, std::string* error);
+
+}  // namespace engine::platform

@@ -1,0 +1,213 @@
+// Glyph atlas baking and text layout with stb_truetype.
+#include "engine/render/font.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+// Printable ASCII, Latin-1, and the euro sign.
+struct Range {
+    int first, count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x20AC, 1}};
+constexpr float kBucketStep = 1.125f;
+constexpr float kMinBake = 8.0f, kMaxBake = 128.0f;
+}  // namespace
+
+struct Font::Info {
+    stbtt_fontinfo info;
+};
+
+struct Font::Bake {
+    float size = 0;
+    std::unique_ptr<Texture> texture;
+    std::vector<stbtt_packedchar> chars[std::size(kRanges)];
+    int width = 0, height = 0;
+};
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+    const auto b = [&](size_t k) { return uint8_t(s[k]); };
+    const uint8_t c = b(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return extra == 0 ? c : 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        if ((b(i + size_t(k)) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + size_t(k)) & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    return cp;
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot open font";
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font());
+    f->m_file.assign(std::istreambuf_iterator<char>(in), {});
+    f->m_info = std::make_unique<Info>();
+    const int offset = stbtt_GetFontOffsetForIndex(f->m_file.data(), 0);
+    if (f->m_file.size() < 12 || offset < 0 || !stbtt_InitFont(&f->m_info->info, f->m_file.data(), offset)) {
+        if (error) *error = path + ": not a TrueType font";
+        return nullptr;
+    }
+    int a, d, g;
+    stbtt_GetFontVMetrics(&f->m_info->info, &a, &d, &g);
+    f->m_ascent = float(a);
+    f->m_descent = float(d);
+    f->m_lineGap = float(g);
+    return f;
+}
+
+Font::~Font() = default;
+
+float Font::BakeSizeFor(float pixelSize) {
+    if (pixelSize <= kMinBake) return kMinBake;
+    const float k = std::ceil(std::log(pixelSize / kMinBake) / std::log(kBucketStep) - 1e-4f);
+    return std::min(kMaxBake, std::round(kMinBake * std::pow(kBucketStep, k)));
+}
+
+const Font::Bake& Font::BakeFor(float pixelSize) const {
+    const float size = BakeSizeFor(pixelSize);
+    auto& slot = m_bakes[int(size)];
+    if (slot) return *slot;
+    auto bake = std::make_unique<Bake>();
+    bake->size = size;
+    // Grow the atlas until every glyph fits.
+    for (int w = 256, h = 256;; (w <= h ? w : h) *= 2) {
+        std::vector<unsigned char> alpha(size_t(w) * size_t(h));
+        stbtt_pack_context pc;
+        stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr);
+        stbtt_pack_range ranges[std::size(kRanges)];
+        for (size_t r = 0; r < std::size(kRanges); ++r) {
+            bake->chars[r].assign(size_t(kRanges[r].count), {});
+            ranges[r] = {};
+            ranges[r].font_size = size;
+            ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+            ranges[r].num_chars = kRanges[r].count;
+            ranges[r].chardata_for_range = bake->chars[r].data();
+        }
+        const int ok = stbtt_PackFontRanges(&pc, m_file.data(), 0, ranges, int(std::size(kRanges)));
+        stbtt_PackEnd(&pc);
+        if (ok || w >= 4096) {
+            // White glyphs whose alpha is the coverage, so text uses the same shader as images.
+            std::vector<uint8_t> rgba(alpha.size() * 4);
+            for (size_t i = 0; i < alpha.size(); ++i) {
+                rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+                rgba[i * 4 + 3] = alpha[i];
+            }
+            // Kept top row first: glyph t coordinates from stb then address it directly.
+            bake->texture = std::make_unique<Texture>("font" + std::to_string(int(size)), w, h, std::move(rgba));
+            bake->width = w;
+            bake->height = h;
+            break;
+        }
+    }
+    slot = std::move(bake);
+    return *slot;
+}
+
+float Font::LineHeight(float pixelSize) const {
+    const float scale = pixelSize / (m_ascent - m_descent);
+    return (m_ascent - m_descent + m_lineGap) * scale;
+}
+
+Vec2 Font::Measure(std::string_view text, float pixelSize) const { return Layout(text, pixelSize).size; }
+
+TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign v) const {
+    TextLayout out;
+    if (pixelSize <= 0) return out;
+    const Bake& bake = BakeFor(pixelSize);
+    out.texture = bake.texture.get();
+    const float k = pixelSize / bake.size;  // drawn size over baked size
+    const float unitScale = pixelSize / (m_ascent - m_descent);
+    const float lineHeight = LineHeight(pixelSize);
+    auto find = [&](uint32_t cp) -> const stbtt_packedchar* {
+        for (size_t r = 0; r < std::size(kRanges); ++r)
+            if (cp >= uint32_t(kRanges[r].first) && cp < uint32_t(kRanges[r].first + kRanges[r].count))
+                return &bake.chars[r][cp - uint32_t(kRanges[r].first)];
+        return nullptr;
+    };
+    struct Line {
+        size_t firstQuad;
+        float width;
+    };
+    std::vector<Line> lines{{0, 0}};
+    float penX = 0;
+    float baseline = 0;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            lines.back().width = penX;
+            lines.push_back({out.quads.size(), 0});
+            penX = 0;
+            baseline -= lineHeight;
+            prev = 0;
+            continue;
+        }
+        const stbtt_packedchar* pc = find(cp);
+        if (!pc) pc = find(cp = '?');
+        if (prev) penX += float(stbtt_GetCodepointKernAdvance(&m_info->info, int(prev), int(cp))) * unitScale;
+        prev = cp;
+        if (pc->x1 > pc->x0) {
+            GlyphQuad q;
+            q.x0 = penX + pc->xoff * k;
+            q.x1 = penX + pc->xoff2 * k;
+            q.y0 = baseline - pc->yoff2 * k;  // stb's offsets grow downwards
+            q.y1 = baseline - pc->yoff * k;
+            q.u0 = float(pc->x0) / float(bake.width);
+            q.u1 = float(pc->x1) / float(bake.width);
+            q.v0 = float(pc->y1) / float(bake.height);
+            q.v1 = float(pc->y0) / float(bake.height);
+            out.quads.push_back(q);
+        }
+        penX += pc->xadvance * k;
+    }
+    lines.back().width = penX;
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, l.width);
+    const float ascent = m_ascent * unitScale, descent = m_descent * unitScale;
+    const float blockHeight = ascent - descent + lineHeight * float(lines.size() - 1);
+    out.size = {widest, blockHeight};
+    // Vertical shift puts the anchor where asked; the first baseline sits at y = 0 so far.
+    float dy = 0;
+    switch (v) {
+        case VAlign::Top: dy = -ascent; break;
+        case VAlign::Middle: dy = -ascent + blockHeight * 0.5f; break;
+        case VAlign::Bottom: dy = -ascent + blockHeight; break;
+        case VAlign::Baseline: dy = 0; break;
+    }
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const size_t end = li + 1 < lines.size() ? lines[li + 1].firstQuad : out.quads.size();
+        const float w = lines[li].width;
+        const float dx = h == HAlign::Left ? 0 : h == HAlign::Center ? -w * 0.5f : -w;
+        for (size_t q = lines[li].firstQuad; q < end; ++q) {
+            out.quads[q].x0 += dx;
+            out.quads[q].x1 += dx;
+            out.quads[q].y0 += dy;
+            out.quads[q].y1 += dy;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Text: a TrueType font (DejaVu Sans Bold by default) baked by stb_truetype into glyph atlases,
+// one per pixel-size bucket, so text is drawn within an eighth of the size it was baked at and
+// stays crisp on any window size. The font lays text out; the renderer draws the quads on the
+// screen (SubmitText) or in the world (SubmitWorldText).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture;
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+enum class HAlign : uint8_t { Left, Center, Right };
+// Where the anchor point sits on the text block: its top, its middle, its bottom, or the
+// baseline of its first line.
+enum class VAlign : uint8_t { Top, Middle, Bottom, Baseline };
+
+// One glyph: a rectangle in pixels of the requested size (y up, relative to the anchor) and its
+// rectangle in the atlas texture.
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+struct TextLayout {
+    const Texture* texture = nullptr;
+    std::vector<GlyphQuad> quads;
+    Vec2 size{0, 0};  // width of the widest line, height of all lines
+};
+
+class Font {
+public:
+    // Null with "path: reason" in `error` when the file cannot be read or is no font.
+    static std::unique_ptr<Font> Load(const std::string& path = kDefaultFontPath, std::string* error = nullptr);
+    ~Font();
+
+    // `pixelSize` is the height of a line (ascender to descender). Lines break at '\n'.
+    Vec2 Measure(std::string_view utf8, float pixelSize) const;
+    float LineHeight(float pixelSize) const;
+    // Lays the text out around an anchor at (0, 0). Characters the font lacks show as '?'.
+    TextLayout Layout(std::string_view utf8, float pixelSize, HAlign h = HAlign::Left,
+                      VAlign v = VAlign::Baseline) const;
+    // The size the bucket for `pixelSize` is baked at (for tests and tuning).
+    static float BakeSizeFor(float pixelSize);
+
+private:
+    struct Bake;
+    Font() = default;
+    const Bake& BakeFor(float pixelSize) const;
+
+    std::vector<unsigned char> m_file;
+    struct Info;
+    std::unique_ptr<Info> m_info;
+    float m_ascent = 0, m_descent = 0, m_lineGap = 0;  // font units
+    mutable std::map<int, std::unique_ptr<Bake>> m_bakes;
+};
+
+// Decodes one UTF-8 code point at `i`, moving `i` past it; bad bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// The drawing layer. Each frame the scene layer sets the camera, submits draw items (meshes with
+// their material slots and property blocks, sprites, billboards, world text) and UI items
+// (screen quads and text), and EndFrame draws them: opaque items sorted by shader, material and
+// mesh, with repeats merged into instanced draws; then transparent items back to front; then the
+// UI in submission order. The renderer knows no scene objects.
+//
+// Lifetimes: everything passed by pointer (meshes, materials, blocks, textures, fonts) must stay
+// alive and unchanged until EndFrame returns. Init needs a current GLES 3.0 context.
+//
+// Conventions: world space is left-handed (+X right, +Y up, +Z forward); the camera looks along
+// its +Z. Screen and UI coordinates are pixels from the bottom-left corner, +Y up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Camera helpers for the left-handed world: depth runs along +Z in view space.
+Mat4 PerspectiveLH(float fovYDegrees, float aspect, float nearPlane, float farPlane);
+// The view matrix of a camera at `position` turned by `rotation` (looking along rotation * +Z).
+Mat4 ViewFromPose(const Vec3& position, const Quat& rotation);
+
+struct Environment {
+    Vec3 lightDirection = glm::normalize(Vec3(0.35f, -0.8f, 0.5f));  // the way the light travels
+    Color lightColor{1.0f, 0.96f, 0.9f, 1};
+    Color ambient{0.45f, 0.47f, 0.52f, 1};
+    bool fog = false;
+    Color fogColor{0.7f, 0.8f, 0.9f, 1};
+    float fogStart = 50, fogEnd = 200;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int items = 0;  // meshes, sprites and glyph runs submitted
+};
+
+// A screen quad. `rect` is (x, y, width, height) in pixels; `uv` (u0, v0, u1, v1). `fill` keeps
+// the left part of the image (0..1), as a horizontally filled image does. `rotation` turns the
+// quad counter-clockwise by degrees about `pivot` (fractions of the rect).
+struct UIQuad {
+    Vec4 rect{0, 0, 0, 0};
+    Vec4 uv{0, 0, 1, 1};
+    const Texture* texture = nullptr;  // null: plain colour
+    Color color{1, 1, 1, 1};
+    float fill = 1;
+    float rotation = 0;
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+struct TextStyle {
+    float pixelSize = 32;  // line height in pixels (screen text only)
+    Color color{1, 1, 1, 1};
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    const Font* font = nullptr;  // null: the renderer's default font
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and makes the default textures. `fontPath` names the default font
+    // (the web build passes its packed copy). Returns false with a message on failure; text
+    // then draws nothing, everything else still works.
+    bool Init(std::string* error = nullptr, const std::string& fontPath = kDefaultFontPath);
+    bool IsReady() const { return m_ready; }
+
+    void BeginFrame(int width, int height, const Color& clearColor);
+    void SetCamera(const Mat4& view, const Mat4& proj, const Vec3& position);
+    void SetEnvironment(const Environment& env) { m_env = env; }
+
+    // A mesh drawn with `world`. `materials` holds one material per submesh, or a single one for
+    // all submeshes; a submesh without a material is not drawn. `whole` is the renderer's
+    // property block; `perSlot[i]` (may be null, as may any entry) the block of slot i.
+    void Submit(const Mesh* mesh, const Mat4& world, const Material* const* materials, int materialCount,
+                const PropertyBlock* whole = nullptr, const PropertyBlock* const* perSlot = nullptr,
+                int perSlotCount = 0);
+    void Submit(const Mesh* mesh, const Mat4& world, const Material* material, const PropertyBlock* whole = nullptr) {
+        Submit(mesh, world, &material, 1, whole);
+    }
+
+    // A textured quad in the plane of `world` (local X right, Y up), `size` in world units,
+    // `pivot` the point of the quad at the local origin (fractions). Alpha blended or additive.
+    void SubmitSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Texture* texture, const Vec4& uv,
+                      const Color& color, BlendMode blend = BlendMode::Alpha);
+    void SubmitSprite(const Mat4& world, const Vec2& size, const Sprite& sprite, const Color& color) {
+        SubmitSprite(world, size, {0.5f, 0.5f}, sprite.texture, sprite.uv, color);
+    }
+    // A quad centred on `position`, facing the camera (call SetCamera first), turned by
+    // `rotation` degrees in the screen plane. For particles and glows.
+    void SubmitBillboard(const Vec3& position, const Vec2& size, float rotation, const Texture* texture,
+                         const Vec4& uv, const Color& color, BlendMode blend = BlendMode::Alpha);
+
+    void SubmitUIQuad(const UIQuad& quad);
+    void SubmitUIQuad(const Vec4& rect, const Vec4& uv, const Texture* texture, const Color& color, float fill = 1) {
+        SubmitUIQuad(UIQuad{rect, uv, texture, color, fill});
+    }
+    // Screen text with its anchor at `position` (pixels).
+    void SubmitText(std::string_view utf8, const Vec2& position, const TextStyle& style);
+    // World text: a line of text is `worldHeight` units tall, anchored at `position`. With a null
+    // `rotation` it faces the camera; otherwise its plane is that rotation's XY plane, read from
+    // the side its +Z points away from. Glyphs are baked for the size the text appears on screen.
+    void SubmitWorldText(std::string_view utf8, const Vec3& position, const Quat* rotation, float worldHeight,
+                         const TextStyle& style);
+
+    void EndFrame();
+
+    RenderStats LastFrameStats() const { return m_lastStats; }
+    // RGBA8 rows bottom row first, from the framebuffer drawn to (call after EndFrame).
+    std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
+    std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, m_width, m_height); }
+
+    const Font* DefaultFont() const { return m_font.get(); }
+    const Texture* WhiteTexture() const { return m_white.get(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    bool m_ready = false;
+    int m_width = 0, m_height = 0;
+    Environment m_env;
+    RenderStats m_lastStats;
+    std::unique_ptr<Font> m_font;
+    std::unique_ptr<Texture> m_white;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+// GLSL ES 3.00 sources of the built-in shaders, compilation and property reflection.
+#include "engine/render/shaders.h"
+
+#include "engine/render/gl.h"
+#include "engine/render/mesh.h"
+
+namespace engine::render_detail {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_world0;
+layout(location = 5) in vec4 i_world1;
+layout(location = 6) in vec4 i_world2;
+layout(location = 7) in vec4 i_world3;
+layout(location = 8) in vec4 i_color;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_worldPos;
+void main() {
+    mat4 world = mat4(i_world0, i_world1, i_world2, i_world3);
+    vec4 wp = world * vec4(a_position, 1.0);
+    v_worldPos = wp.xyz;
+    // The inverse transpose keeps normals right under non-uniform scale (a squashed car body).
+    v_normal = transpose(inverse(mat3(world))) * a_normal;
+    v_uv = a_uv;
+    v_color = a_color * i_color;
+    gl_Position = u_viewProj * wp;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_worldPos;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform sampler2D _DecalTex;
+uniform vec4 _DecalColor;
+uniform sampler2D _DecalTex2;
+uniform vec4 _DecalColor2;
+uniform vec4 _EmissionColor;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform vec4 u_fogColor;
+uniform vec3 u_fog;
+void main() {
+    vec4 albedo = v_color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw);
+    // Each decal covers the albedo by its own alpha: a transparent tint hides it, opaque white
+    // shows the decal texture as it is.
+    vec4 d1 = texture(_DecalTex, v_uv) * _DecalColor;
+    albedo.rgb = mix(albedo.rgb, d1.rgb, d1.a);
+    vec4 d2 = texture(_DecalTex2, v_uv) * _DecalColor2;
+    albedo.rgb = mix(albedo.rgb, d2.rgb, d2.a);
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -u_lightDir), 0.0);
+    vec3 c = albedo.rgb * (u_ambient + u_lightColor * ndl) + _EmissionColor.rgb;
+    if (u_fog.z > 0.5) {
+        float f = clamp((distance(u_cameraPos, v_worldPos) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+        c = mix(c, u_fogColor.rgb, f);
+    }
+    o_color = vec4(c, albedo.a);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_worldPos;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+void main() {
+    o_color = v_color * texture(_MainTex, v_uv * _MainTex_ST.xy + _MainTex_ST.zw);
+}
+)";
+
+const char* kErrorFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+const char* kStreamVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* kStreamFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+void main() { o_color = v_color * texture(_MainTex, v_uv); }
+)";
+
+GLuint Compile(GLenum kind, const char* src, std::string* error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::vector<BuiltinShader>& BuiltinShaders() {
+    static const std::vector<BuiltinShader> list = {
+        {"Lit", kMeshVertex, kLitFragment, false},
+        {"Unlit", kMeshVertex, kUnlitFragment, false},
+        {"Error", kMeshVertex, kErrorFragment, false},
+        {"Sprite", kStreamVertex, kStreamFragment, true},
+        {"UI", kStreamVertex, kStreamFragment, true},
+    };
+    return list;
+}
+
+bool ShaderProgram::Build(const std::string& programName, const char* vs, const char* fs, bool stream,
+                          std::string* error) {
+    name = programName;
+    streamLayout = stream;
+    std::string err;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, &err);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, &err) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (error) *error = "shader \"" + name + "\": " + err;
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = "shader \"" + name + "\": link: " + log;
+        glDeleteProgram(program);
+        program = 0;
+        return false;
+    }
+    glUseProgram(program);
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    int nextUnit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        char uname[128];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, GLuint(i), sizeof uname, &len, &size, &type, uname);
+        const std::string u(uname, size_t(len));
+        const GLint loc = glGetUniformLocation(program, u.c_str());
+        if (u.rfind("u_", 0) == 0) {
+            if (u == "u_viewProj") viewProj = loc;
+            else if (u == "u_cameraPos") cameraPos = loc;
+            else if (u == "u_lightDir") lightDir = loc;
+            else if (u == "u_lightColor") lightColor = loc;
+            else if (u == "u_ambient") ambient = loc;
+            else if (u == "u_fogColor") fogColor = loc;
+            else if (u == "u_fog") fog = loc;
+            continue;
+        }
+        ShaderProperty p;
+        p.id = PropertyIdOf(u);
+        p.location = loc;
+        if (type == GL_SAMPLER_2D) {
+            p.type = PropertyType::Texture;
+            p.unit = nextUnit++;
+            glUniform1i(loc, p.unit);
+        } else if (type == GL_FLOAT) {
+            p.type = PropertyType::Float;
+        } else {
+            p.type = PropertyType::Vector;
+            p.components = type == GL_FLOAT_VEC2 ? 2 : type == GL_FLOAT_VEC3 ? 3 : 4;
+        }
+        properties.push_back(p);
+    }
+    return true;
+}
+
+void ShaderProgram::Destroy() {
+    if (program) glDeleteProgram(program);
+    program = 0;
+    properties.clear();
+}
+
+}  // namespace engine::render_detail

@@ -1,0 +1,161 @@
+// Texture loading (stb_image), solid colours, GL upload on demand, and sprite atlases.
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+
+#include "engine/render/gl.h"
+#include "engine/render/gpu_generation.h"
+
+namespace engine {
+
+namespace render_detail {
+namespace {
+uint32_t g_generation = 1;
+}
+uint32_t GpuGeneration() { return g_generation; }
+void NextGpuGeneration() { ++g_generation; }
+}  // namespace render_detail
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> pixels,
+                 TextureFilter filter, TextureWrap wrap)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(pixels)),
+      m_filter(filter), m_wrap(wrap) {
+    m_pixels.resize(size_t(m_width) * size_t(m_height) * 4, 0);
+}
+
+Texture::~Texture() {
+    // A name from an older context is not ours to delete any more.
+    if (m_handle != 0 && m_generation == render_detail::GpuGeneration()) glDeleteTextures(1, &m_handle);
+}
+
+std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string* error, TextureWrap wrap) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        if (error) *error = path + ": cannot read image (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    // stb gives the top row first; the renderer keeps the bottom row first.
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&pixels[size_t(h - 1 - y) * row], data + size_t(y) * row, row);
+    stbi_image_free(data);
+    std::string name = std::filesystem::path(path).stem().string();
+    return std::make_unique<Texture>(std::move(name), w, h, std::move(pixels), TextureFilter::Linear, wrap);
+}
+
+std::unique_ptr<Texture> Texture::Solid(std::string name, const Color& c) {
+    auto channel = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 4; ++i) {
+        pixels.push_back(channel(c.r));
+        pixels.push_back(channel(c.g));
+        pixels.push_back(channel(c.b));
+        pixels.push_back(channel(c.a));
+    }
+    return std::make_unique<Texture>(std::move(name), 2, 2, std::move(pixels), TextureFilter::Nearest);
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> pixels) {
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(pixels);
+    m_pixels.resize(size_t(m_width) * size_t(m_height) * 4, 0);
+    ++m_revision;
+}
+
+unsigned Texture::GpuHandle() const {
+    const uint32_t gen = render_detail::GpuGeneration();
+    if (m_generation != gen) {
+        m_handle = 0;
+        m_uploadedRevision = 0;
+        m_generation = gen;
+    }
+    if (m_handle != 0 && m_uploadedRevision == m_revision) return m_handle;
+    if (m_handle == 0) glGenTextures(1, &m_handle);
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_pixels.empty() ? nullptr : m_pixels.data());
+    const bool linear = m_filter == TextureFilter::Linear;
+    // Mipmaps only for repeating (world) textures; UI and glyph atlases are drawn near 1:1.
+    const bool mips = linear && m_wrap == TextureWrap::Repeat;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = m_wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    m_uploadedRevision = m_revision;
+    return m_handle;
+}
+
+SpriteAtlas::SpriteAtlas(std::unique_ptr<Texture> owned) : m_owned(std::move(owned)), m_texture(m_owned.get()) {}
+
+void SpriteAtlas::Add(const std::string& name, const Vec4& r) {
+    Sprite s;
+    s.name = name;
+    s.texture = m_texture;
+    s.pixelRect = r;
+    const float w = float(m_texture ? m_texture->Width() : 1);
+    const float h = float(m_texture ? m_texture->Height() : 1);
+    s.uv = {r.x / w, 1.0f - (r.y + r.w) / h, (r.x + r.z) / w, 1.0f - r.y / h};
+    m_sprites[name] = std::move(s);
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+    auto it = m_sprites.find(std::string(name));
+    return it == m_sprites.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath, std::string* error) {
+    auto fail = [&](const std::string& where, const std::string& msg) -> std::unique_ptr<SpriteAtlas> {
+        if (error) *error = jsonPath + (where.empty() ? "" : ":" + where) + ": " + msg;
+        return nullptr;
+    };
+    std::ifstream in(jsonPath);
+    if (!in) return fail("", "cannot open file");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        return fail("", "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    }
+    if (!j.is_object()) return fail("", "expected an object");
+    if (!j.contains("texture") || !j["texture"].is_string()) return fail("/texture", "expected a file name");
+    if (!j.contains("sprites") || !j["sprites"].is_object()) return fail("/sprites", "expected an object");
+    const auto dir = std::filesystem::path(jsonPath).parent_path();
+    const std::string texPath = (dir / j["texture"].get<std::string>()).string();
+    std::string texError;
+    auto tex = Texture::Load(texPath, &texError);
+    if (!tex) return fail("/texture", texError);
+    auto atlas = std::make_unique<SpriteAtlas>(std::move(tex));
+    const int tw = atlas->GetTexture()->Width(), th = atlas->GetTexture()->Height();
+    for (auto& [name, rect] : j["sprites"].items()) {
+        const std::string where = "/sprites/" + name;
+        if (!rect.is_array() || rect.size() != 4) return fail(where, "expected [x, y, w, h]");
+        float v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!rect[i].is_number()) return fail(where + "/" + std::to_string(i), "expected a number");
+            v[i] = rect[i].get<float>();
+        }
+        if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > tw || v[1] + v[3] > th)
+            return fail(where, "rectangle lies outside the " + std::to_string(tw) + "x" +
+                                   std::to_string(th) + " texture");
+        atlas->Add(name, {v[0], v[1], v[2], v[3]});
+    }
+    return atlas;
+}
+
+}  // namespace engine

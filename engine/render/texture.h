@@ -1,0 +1,93 @@
+// Textures and sprite atlases. A texture keeps its RGBA8 pixels on the CPU and makes its GL copy
+// on first use by the renderer, so content can be loaded (and checked) in headless runs that have
+// no GL context. Rows are stored bottom row first: uv (0, 0) is the bottom-left of the image, as
+// everywhere in the renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TextureFilter : uint8_t { Linear, Nearest };
+enum class TextureWrap : uint8_t { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture(std::string name, int width, int height, std::vector<uint8_t> rgbaBottomRowFirst,
+            TextureFilter filter = TextureFilter::Linear, TextureWrap wrap = TextureWrap::Clamp);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG (or any format stb_image reads) from a file. On failure returns null and sets
+    // `error` to "path: reason".
+    static std::unique_ptr<Texture> Load(const std::string& path, std::string* error,
+                                         TextureWrap wrap = TextureWrap::Clamp);
+    // A texture of one colour (2x2 pixels, so that filtering has nothing to blend).
+    static std::unique_ptr<Texture> Solid(std::string name, const Color& color);
+
+    const std::string& Name() const { return m_name; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    // Replaces the pixels (same or new size); the GL copy follows on next use.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomRowFirst);
+    void SetFilter(TextureFilter filter) { m_filter = filter; ++m_revision; }
+    void SetWrap(TextureWrap wrap) { m_wrap = wrap; ++m_revision; }
+
+    // Renderer only: the GL name of the up-to-date GPU copy (uploads when needed).
+    unsigned GpuHandle() const;
+
+private:
+    std::string m_name;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    TextureFilter m_filter;
+    TextureWrap m_wrap;
+    uint32_t m_revision = 1;
+    mutable unsigned m_handle = 0;
+    mutable uint32_t m_uploadedRevision = 0;
+    mutable uint32_t m_generation = 0;
+};
+
+// A named part of a texture. `uv` is (u0, v0, u1, v1) with v up; `pixelRect` is the authored
+// [x, y, w, h] with y measured from the top of the image, as image editors show it.
+struct Sprite {
+    std::string name;
+    const Texture* texture = nullptr;
+    Vec4 uv{0, 0, 1, 1};
+    Vec4 pixelRect{0, 0, 0, 0};
+    Vec2 Size() const { return {pixelRect.z, pixelRect.w}; }
+};
+
+// A texture and its named sprites. Loaded from JSON:
+//   {"texture": "ui.png", "sprites": {"button": [x, y, w, h], ...}}
+// with the texture path relative to the JSON file.
+class SpriteAtlas {
+public:
+    static std::unique_ptr<SpriteAtlas> Load(const std::string& jsonPath, std::string* error);
+    // An atlas over an existing texture (owned elsewhere); add sprites with Add.
+    explicit SpriteAtlas(const Texture* texture) : m_texture(texture) {}
+    SpriteAtlas(std::unique_ptr<Texture> owned);
+
+    const Texture* GetTexture() const { return m_texture; }
+    void Add(const std::string& name, const Vec4& pixelRect);
+    // Null when the atlas has no sprite of that name.
+    const Sprite* Find(std::string_view name) const;
+    size_t Size() const { return m_sprites.size(); }
+
+private:
+    std::unique_ptr<Texture> m_owned;
+    const Texture* m_texture = nullptr;
+    std::unordered_map<std::string, Sprite> m_sprites;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+// The runtime: owns every scene object, runs one frame at a time in a fixed order, loads
+// scenes and reaches its services. Platforms (window, browser, headless) only feed input and
+// call Frame(); no game code knows which one did.
+//
+// One frame, in order: apply finished scene loads; read input; OnStart of components that
+// became active; trigger contacts; OnUpdate in creation order; timed routines; tweens;
+// OnLateUpdate and late services (cameras); removal of destroyed objects; render.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/data/asset_store.h"
+#include "engine/data/load_errors.h"
+#include <nlohmann/json.hpp>
+#include "engine/input/input.h"
+#include "engine/object/game_object.h"
+#include "engine/runtime/service.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+
+struct RuntimeConfig {
+    std::string contentDir;       // holds build.json
+    bool rendering = false;       // runs the Render stage
+    uint32_t seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this run. Components reach it through their object; static game code
+    // (singletons, logging) through here.
+    static Runtime* Current() { return current_; }
+
+    const RuntimeConfig& Config() const { return config_; }
+
+    // --- the frame ---
+    void Frame(float unscaledDelta);
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+
+    // --- services ---
+    template <class S>
+    S& Get() {
+        return *static_cast<S*>(services_[size_t(ServiceRegistry::IdOf<S>())].get());
+    }
+    template <class S>
+    S* Find() {
+        const size_t id = size_t(ServiceRegistry::IdOf<S>());
+        return id < services_.size() ? static_cast<S*>(services_[id].get()) : nullptr;
+    }
+    SettingsStore& Settings() { return settings_; }
+    Input& GetInput() { return input_; }
+    AssetStore& Assets() { return assets_; }
+    // Random integer in [minInclusive, maxExclusive) from the run's seed.
+    int RandomRange(int minInclusive, int maxExclusive);
+    float RandomValue();  // [0, 1)
+
+    // --- objects ---
+    // A new object at the root of the active scene (or of `scene`).
+    GameObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+    // Marks the object and its children destroyed at once (absent from then on); their
+    // OnDisabled/OnDestroyed run and their memory is freed at the removal step of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    // A copy of a template object at the root of the active scene: its children and its
+    // components' authored values are copied, references inside the template are pointed at
+    // the copies. It starts with the template's active flag.
+    GameObject* Instantiate(const GameObject& original, const Vec3* position = nullptr, const Quat* rotation = nullptr);
+    // Makes the object a root object (if it was not) and keeps it across scene loads.
+    void DontDestroyOnLoad(GameObject* obj);
+    // Every live object, in no particular order (tests and tools).
+    const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects_; }
+    // "Scene/Root/Child" or a bare name (the first object of that name in any loaded scene).
+    GameObject* FindObject(const std::string& pathOrName) const;
+
+    // --- scenes ---
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    int SceneCount() const { return int(buildList_.size()); }
+    // Queues an asynchronous load; it is applied at the start of the next frame.
+    void LoadScene(int buildIndex, LoadMode mode);
+    // Loads at once (the first scene of a run, tests). False with errors on bad content.
+    bool LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::string>* errors);
+    // The scene that was last loaded in single mode (an additive scene never becomes active).
+    Scene* ActiveScene() const { return activeScene_; }
+    int ActiveSceneBuildIndex() const { return activeScene_ ? activeScene_->BuildIndex() : -1; }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
+    // Errors of a load that failed while the game ran; the platform stops the run with them.
+    const std::vector<std::string>& FatalErrors() const { return fatalErrors_; }
+    // Loads the build list from the content folder. False with errors.
+    bool LoadBuildList(std::vector<std::string>* errors);
+    void SetBuildList(std::vector<std::string> list) { buildList_ = std::move(list); }
+
+    // Logging of the runtime and the game: a trace `log` line and standard error.
+    void Log(const char* level, const std::string& message);
+
+    // Objects made while a batch is open run no hooks until it closes; then they are
+    // activated in the order they were made (scene loads, copies of templates).
+    struct ActivationBatch {
+        explicit ActivationBatch(Runtime& rt) : rt_(rt) { ++rt_.activationHold_; }
+        ~ActivationBatch() { rt_.ReleaseActivations(); }
+        Runtime& rt_;
+    };
+    // Moves a root object (and its children) to another scene.
+    void MoveToScene(GameObject* obj, Scene* scene);
+    // Makes a scene file's objects in a scene of their own that never runs, and discards them:
+    // the check of --validate.
+    void ValidateScene(const nlohmann::json& scene, const std::string& relPath, LoadErrors& errors);
+    // Prefab assets, loaded once per path into an inert scene and copied from there.
+    GameObject* LoadPrefab(const std::string& relPath, LoadErrors& errors, const std::string& where);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneLoader;
+
+    void RegisterComponent(Component* c);
+    void HoldActivation(GameObject& obj);
+    void ReleaseActivations();
+    Scene* PrefabScene();
+    void UpdateActiveInHierarchy(GameObject& obj, bool parentActive);
+    void RunActivation(GameObject& obj);
+    void RunDeactivation(GameObject& obj);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void MarkDestroyed(GameObject& obj);
+    void RunStartHooks();
+    void RunUpdates(bool late);
+    void RemoveDestroyed();
+    void ApplyPendingLoads();
+    void UnloadScene(Scene& scene);
+    Scene* SurvivorScene();
+
+    static inline Runtime* current_ = nullptr;
+
+    RuntimeConfig config_;
+    Time time_;
+    SettingsStore settings_;
+    Input input_;
+    AssetStore assets_;
+    std::mt19937 rng_;
+    std::vector<std::unique_ptr<RuntimeService>> services_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null where removed
+    std::vector<Component*> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> pendingComponentRemovals_;
+    std::map<std::string, GameObject*> prefabs_;
+    uint64_t nextCreationOrder_ = 1;
+    int activationHold_ = 0;
+    std::vector<GameObject*> heldActivations_;
+
+    std::vector<std::string> buildList_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    struct PendingLoad {
+        int buildIndex;
+        LoadMode mode;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::string> fatalErrors_;
+    bool firstFrame_ = true;
+};
+
+}  // namespace engine

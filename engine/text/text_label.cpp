@@ -1,0 +1,43 @@
+#include "engine/text/text_label.h"
+
+#include "engine/object/game_object.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/trace/trace.h"
+
+namespace engine {
+
+void TextLabel::SetText(const std::string& text) {
+    _text = text;
+    if (TraceSink* t = TraceSink::Current(); t && IsAlive()) t->Text(gameObject().Path(), text);
+}
+
+bool TextLabel::IsOnScreen() const { return gameObject().GetComponentInParent<ScreenLayer>() != nullptr; }
+
+void TextLabel::OnEnabled() {
+    if (IsOnScreen()) return;
+    if (auto* rs = runtime().Find<RenderService>()) {
+        rs->Add(static_cast<WorldDrawable*>(this));
+        registered_ = true;
+    }
+}
+
+void TextLabel::OnDisabled() {
+    if (!registered_) return;
+    registered_ = false;
+    if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
+}
+
+void TextLabel::Draw(Renderer& r, const DrawContext&) {
+    if (_text.empty() || _color.a <= 0) return;
+    TextStyle style;
+    style.color = _color;
+    style.align = _align == TextAlign::Left ? HAlign::Left : _align == TextAlign::Right ? HAlign::Right : HAlign::Center;
+    const Quat rot = transform().Rotation();
+    r.SubmitWorldText(_text, transform().Position(), _billboard ? nullptr : &rot,
+                      _fontSize * transform().LossyScale().y, style);
+}
+
+TUNERUN_COMPONENT(TextLabel, "TextLabel");
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/trace/trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/trace/json_out.h"
+
+namespace engine {
+
+using namespace json_out;
+
+TraceSink::~TraceSink() {
+    Close();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool TraceSink::Open(const std::string& path, std::string* error) {
+    Close();
+    if (path == "-") {
+        file_ = stdout;
+        ownsFile_ = false;
+        return true;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        if (error) *error = path + ": cannot write the trace: " + std::strerror(errno);
+        return false;
+    }
+    ownsFile_ = true;
+    return true;
+}
+
+void TraceSink::OpenInMemory() {
+    Close();
+    inMemory_ = true;
+    memory_.clear();
+}
+
+void TraceSink::Close() {
+    if (file_) {
+        std::fflush(file_);
+        if (ownsFile_) std::fclose(file_);
+    }
+    file_ = nullptr;
+    ownsFile_ = false;
+    inMemory_ = false;
+}
+
+std::string& TraceSink::Begin() {
+    line_.clear();
+    line_ += "{\"f\":";
+    AppendInt(line_, frame_);
+    line_ += ",\"t\":";
+    AppendDouble(line_, time_);
+    line_ += ',';
+    return line_;
+}
+
+void TraceSink::End() {
+    line_ += "}\n";
+    if (inMemory_) {
+        memory_ += line_;
+    } else if (file_) {
+        std::fwrite(line_.data(), 1, line_.size(), file_);
+    }
+}
+
+void TraceSink::Set(const std::string& key, int value) {
+    std::string& l = Begin();
+    l += "\"set\":";
+    AppendString(l, key);
+    l += ",\"value\":";
+    AppendInt(l, value);
+    End();
+}
+
+void TraceSink::Load(int buildIndex, bool additive) {
+    std::string& l = Begin();
+    l += "\"load\":";
+    AppendInt(l, buildIndex);
+    l += additive ? ",\"mode\":\"additive\"" : ",\"mode\":\"single\"";
+    End();
+}
+
+void TraceSink::Loaded(int buildIndex) {
+    std::string& l = Begin();
+    l += "\"loaded\":";
+    AppendInt(l, buildIndex);
+    End();
+}
+
+void TraceSink::Text(const std::string& path, const std::string& value) {
+    std::string& l = Begin();
+    l += "\"text\":";
+    AppendString(l, path);
+    l += ",\"value\":";
+    AppendString(l, value);
+    End();
+}
+
+void TraceSink::Active(const std::string& path, bool value) {
+    std::string& l = Begin();
+    l += "\"active\":";
+    AppendString(l, path);
+    l += value ? ",\"value\":true" : ",\"value\":false";
+    End();
+}
+
+void TraceSink::Log(const char* level, const std::string& msg) {
+    std::string& l = Begin();
+    l += "\"log\":";
+    AppendString(l, level);
+    l += ",\"msg\":";
+    AppendString(l, msg);
+    End();
+}
+
+namespace {
+void AppendVec3(std::string& l, const Vec3& v) {
+    l += '[';
+    AppendFloat(l, v.x);
+    l += ',';
+    AppendFloat(l, v.y);
+    l += ',';
+    AppendFloat(l, v.z);
+    l += ']';
+}
+}  // namespace
+
+void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
+                      bool active) {
+    std::string& l = Begin();
+    l += "\"watch\":";
+    AppendString(l, path);
+    l += ",\"pos\":";
+    AppendVec3(l, pos);
+    l += ",\"lpos\":";
+    AppendVec3(l, lpos);
+    l += ",\"euler\":";
+    AppendVec3(l, euler);
+    l += ",\"scale\":";
+    AppendVec3(l, scale);
+    l += active ? ",\"active\":true" : ",\"active\":false";
+    End();
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Hook order of components: creation, enabling, the first frame, per-frame, disabling and
+// destruction, for objects that start active or inactive and for changes during a frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onCreated;
+
+protected:
+    void OnCreated() override {
+        g_log.push_back(tag + ".created");
+        if (onCreated) onCreated(*this);
+    }
+    void OnEnabled() override { g_log.push_back(tag + ".enabled"); }
+    void OnStart() override { g_log.push_back(tag + ".start"); }
+    void OnUpdate() override {
+        g_log.push_back(tag + ".update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnLateUpdate() override { g_log.push_back(tag + ".late"); }
+    void OnDisabled() override { g_log.push_back(tag + ".disabled"); }
+    void OnDestroyed() override { g_log.push_back(tag + ".destroyed"); }
+};
+
+Recorder* AddRecorder(GameObject* o, const std::string& tag) {
+    auto* r = o->AddComponent<Recorder>();
+    r->tag = tag;
+    return r;
+}
+
+using Log = std::vector<std::string>;
+
+class HooksTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    Runtime rt{RuntimeConfig{}};
+    void Frame() { rt.Frame(1.0f / 60); }
+};
+
+}  // namespace
+
+TEST_F(HooksTest, ActiveObjectRunsCreatedEnabledThenStartBeforeFirstUpdate) {
+    GameObject* o = rt.CreateObject("A");
+    g_log.clear();
+    auto* r = o->AddComponent<Recorder>();
+    r->tag = "a";
+    // Created and enabled ran inside AddComponent with the default tag; what matters is order.
+    Frame();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"r.created", "r.enabled", "a.start", "a.update", "a.late", "a.update", "a.late"}));
+}
+
+TEST_F(HooksTest, InactiveObjectWaitsForItsFirstActivation) {
+    GameObject* o = rt.CreateObject("A");
+    o->SetActive(false);
+    AddRecorder(o, "a");
+    Frame();
+    EXPECT_TRUE(g_log.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"a.created", "a.enabled"}));
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.start", "a.update", "a.late"}));
+    g_log.clear();
+    // Switching off and on again never creates or starts twice.
+    o->SetActive(false);
+    o->SetActive(true);
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.disabled", "a.enabled", "a.update", "a.late"}));
+}
+
+TEST_F(HooksTest, SwitchingAParentRunsTheHooksOfItsChildrenAtOnce) {
+    GameObject* parent = rt.CreateObject("P");
+    GameObject* child = rt.CreateObject("C");
+    child->transform().SetParent(&parent->transform());
+    AddRecorder(parent, "p")->tag = "p";
+    AddRecorder(child, "c")->tag = "c";
+    Frame();
+    g_log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_log, (Log{"p.disabled", "c.disabled"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    g_log.clear();
+    Frame();
+    EXPECT_TRUE(g_log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"p.enabled", "c.enabled"}));
+}
+
+TEST_F(HooksTest, ChildThatStartsInactiveUnderAnActiveParentIsCreatedOnlyWhenSwitchedOn) {
+    GameObject* parent = rt.CreateObject("P");
+    GameObject* child = rt.CreateObject("C");
+    child->transform().SetParent(&parent->transform());
+    child->SetActive(false);
+    AddRecorder(child, "c");
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_TRUE(g_log.empty());
+    child->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"c.created", "c.enabled"}));
+}
+
+TEST_F(HooksTest, ObjectActivatedDuringAnUpdateStartsAndUpdatesFromTheNextFrame) {
+    GameObject* later = rt.CreateObject("Later");
+    later->SetActive(false);
+    AddRecorder(later, "later");
+    GameObject* o = rt.CreateObject("A");
+    Recorder* a = AddRecorder(o, "a");
+    a->onUpdate = [&](Recorder&) {
+        if (rt.GetTime().frameCount == 1) later->SetActive(true);
+    };
+    Frame();
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.update", "later.created", "later.enabled", "a.late"}));
+    g_log.clear();
+    Frame();
+    // "later" was made first, so it updates first.
+    EXPECT_EQ(g_log, (Log{"later.start", "later.update", "a.update", "later.late", "a.late"}));
+}
+
+TEST_F(HooksTest, DestroyedRunsOnlyForComponentsThatWereCreated) {
+    GameObject* active = rt.CreateObject("A");
+    AddRecorder(active, "a");
+    GameObject* sleeping = rt.CreateObject("S");
+    sleeping->SetActive(false);
+    AddRecorder(sleeping, "s");
+    Frame();
+    g_log.clear();
+    rt.Destroy(active);
+    rt.Destroy(sleeping);
+    // Both are absent at once; the hooks run at the removal step of the frame.
+    EXPECT_FALSE(active->IsAlive());
+    EXPECT_TRUE(g_log.empty());
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.disabled", "a.destroyed"}));
+}
+
+TEST_F(HooksTest, DisablingAComponentStopsItsUpdatesButNotItsObject) {
+    GameObject* o = rt.CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    Frame();
+    g_log.clear();
+    r->SetEnabled(false);
+    Frame();
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.disabled", "a.enabled", "a.update", "a.late"}));
+}
+
+TEST_F(HooksTest, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
+    GameObject* o = rt.CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    r->SetEnabled(false);
+    Frame();
+    g_log.clear();
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.enabled", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(HooksTest, UpdatesRunInCreationOrder) {
+    GameObject* b = rt.CreateObject("B");
+    GameObject* a = rt.CreateObject("A");
+    AddRecorder(b, "first");
+    AddRecorder(a, "second");
+    AddRecorder(b, "third");
+    Frame();
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"first.update", "second.update", "third.update", "first.late", "second.late", "third.late"}));
+}
+
+TEST_F(HooksTest, ObjectDestroyedInItsOwnCreatedHookRunsNoMoreHooks) {
+    GameObject* o = rt.CreateObject("Dup");
+    o->SetActive(false);
+    Recorder* first = AddRecorder(o, "first");
+    first->onCreated = [&](Recorder& r) { rt.Destroy(&r.gameObject()); };
+    AddRecorder(o, "second");
+    o->SetActive(true);
+    Frame();
+    // The first was created (so it is destroyed with its hook); the second never was.
+    EXPECT_EQ(g_log, (Log{"first.created", "first.destroyed"}));
+}

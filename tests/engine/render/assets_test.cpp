@@ -1,0 +1,191 @@
+// Loading and saving without GL: PNG round trip, sprite atlases and their errors, font layout,
+// procedural meshes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir() {
+    fs::path d = fs::temp_directory_path() / ("tunerun_render_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+}
+
+void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// 4 x 2: bottom row red, green, blue, white; top row all transparent black.
+std::vector<uint8_t> SmallImage() {
+    return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+            0,   0, 0, 0,   0, 0,   0, 0,   0, 0, 0,   0,   0,   0,   0,   0};
+}
+
+}  // namespace
+
+TEST(RenderAssets, PngRoundTripKeepsRowsBottomFirst) {
+    const fs::path png = TempDir() / "round.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(png.string(), 4, 2, SmallImage(), &error)) << error;
+    auto tex = Texture::Load(png.string(), &error);
+    ASSERT_TRUE(tex) << error;
+    EXPECT_EQ(tex->Width(), 4);
+    EXPECT_EQ(tex->Height(), 2);
+    EXPECT_EQ(tex->Pixels(), SmallImage());
+    EXPECT_EQ(tex->Name(), "round");
+}
+
+TEST(RenderAssets, BadImagesAndWritesReportTheFile) {
+    std::string error;
+    const fs::path junk = TempDir() / "junk.png";
+    WriteFile(junk, "not a png");
+    EXPECT_FALSE(Texture::Load(junk.string(), &error));
+    EXPECT_EQ(error.rfind(junk.string() + ": ", 0), 0u) << error;
+    EXPECT_FALSE(WritePng((TempDir() / "no/such/dir/x.png").string(), 4, 2, SmallImage(), &error));
+    EXPECT_NE(error.find("x.png: "), std::string::npos) << error;
+    EXPECT_FALSE(WritePng((TempDir() / "short.png").string(), 4, 4, SmallImage(), &error));
+}
+
+TEST(RenderAssets, SpriteAtlasMapsPixelRectsToUvs) {
+    const fs::path dir = TempDir();
+    ASSERT_TRUE(WritePng((dir / "atlas.png").string(), 4, 2, SmallImage()));
+    WriteFile(dir / "atlas.json", R"({"texture": "atlas.png", "sprites": {"green": [1, 1, 1, 1], "top": [0, 0, 4, 1]}})");
+    std::string error;
+    auto atlas = SpriteAtlas::Load((dir / "atlas.json").string(), &error);
+    ASSERT_TRUE(atlas) << error;
+    EXPECT_EQ(atlas->Size(), 2u);
+    const Sprite* green = atlas->Find("green");
+    ASSERT_TRUE(green);
+    // Rects count y from the top of the image, so [1, 1, 1, 1] is the bottom row's second pixel.
+    EXPECT_EQ(green->uv, Vec4(0.25f, 0.0f, 0.5f, 0.5f));
+    EXPECT_EQ(green->Size(), Vec2(1, 1));
+    EXPECT_EQ(atlas->Find("top")->uv, Vec4(0, 0.5f, 1, 1));
+    EXPECT_EQ(atlas->Find("missing"), nullptr);
+}
+
+TEST(RenderAssets, SpriteAtlasErrorsNameFileAndPlace) {
+    const fs::path dir = TempDir();
+    ASSERT_TRUE(WritePng((dir / "a.png").string(), 4, 2, SmallImage()));
+    struct Case {
+        const char* json;
+        const char* where;
+    } cases[] = {
+        {"{", ": not valid JSON"},
+        {R"({"sprites": {}})", ":/texture: "},
+        {R"({"texture": "gone.png", "sprites": {}})", ":/texture: "},
+        {R"({"texture": "a.png", "sprites": []})", ":/sprites: "},
+        {R"({"texture": "a.png", "sprites": {"x": [0, 0, 1]}})", ":/sprites/x: "},
+        {R"({"texture": "a.png", "sprites": {"x": [0, "0", 1, 1]}})", ":/sprites/x/1: "},
+        {R"({"texture": "a.png", "sprites": {"x": [2, 0, 4, 1]}})", ":/sprites/x: rectangle lies outside"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / "bad.json", c.json);
+        std::string error;
+        EXPECT_FALSE(SpriteAtlas::Load((dir / "bad.json").string(), &error)) << c.json;
+        EXPECT_NE(error.find((dir / "bad.json").string() + c.where), std::string::npos) << error;
+    }
+}
+
+TEST(RenderAssets, FontMeasuresAndLaysOutWithoutGl) {
+    std::string error;
+    auto font = Font::Load(kDefaultFontPath, &error);
+    ASSERT_TRUE(font) << error;
+    const Vec2 one = font->Measure("Price", 40);
+    EXPECT_NEAR(one.y, 40, 0.5f);
+    EXPECT_NEAR(font->Measure("Price", 80).x, one.x * 2, one.x * 0.05f);
+    const Vec2 two = font->Measure("Price\nPrice", 40);
+    EXPECT_NEAR(two.x, one.x, 0.01f);
+    EXPECT_NEAR(two.y, 40 + font->LineHeight(40), 0.5f);
+    EXPECT_EQ(font->Layout("a b", 40).quads.size(), 2u);  // the space has no quad
+    // Bake sizes stay within an eighth above the drawn size, up to the largest bake.
+    for (float s : {9.0f, 20.0f, 33.0f, 64.0f, 100.0f}) {
+        EXPECT_GE(Font::BakeSizeFor(s), s - 0.5f);
+        EXPECT_LE(Font::BakeSizeFor(s), s * 1.13f + 0.5f);
+    }
+    EXPECT_FALSE(Font::Load("/no/such/font.ttf", &error));
+    EXPECT_EQ(error, "/no/such/font.ttf: cannot open font");
+}
+
+TEST(RenderAssets, Utf8DecodingSurvivesBrokenBytes) {
+    struct Case {
+        std::string text;
+        std::vector<uint32_t> cps;
+    } cases[] = {
+        {"A\xC3\xA9", {'A', 0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xE2\x82", {0xFFFD, 0xFFFD}},  // cut short
+        {"\xFF" "A", {0xFFFD, 'A'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got;
+        for (size_t i = 0; i < c.text.size();) got.push_back(NextCodepoint(c.text, i));
+        EXPECT_EQ(got, c.cps);
+    }
+}
+
+// Every generated mesh: indices in range, one normal/uv per vertex, and faces wound so that
+// cross(b - a, c - a) agrees with the normals (what the renderer's culling expects).
+TEST(RenderAssets, PrimitivesAreWellFormedAndWoundOutwards) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        int submeshes;
+    } cases[] = {
+        {"box", primitives::Box({1, 2, 3}), 1},
+        {"rounded box", primitives::RoundedBox({1.6f, 0.6f, 3.2f}, 0.2f, 3), 1},
+        {"cylinder", primitives::Cylinder(0.5f, 2), 1},
+        {"wheel", primitives::Wheel(0.35f, 0.25f), 2},
+        {"plane", primitives::Plane(10, 10, 4), 1},
+        {"quad", primitives::Quad(), 1},
+        {"sphere", primitives::Sphere(1), 1},
+        {"ribbon", primitives::Ribbon({{0, 0, 0}, {0, 0, 5}, {2, 0, 10}}, 4), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData& m = c.mesh;
+        ASSERT_FALSE(m.indices.empty());
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        EXPECT_EQ(m.normals.size(), m.positions.size());
+        EXPECT_EQ(m.uvs.size(), m.positions.size());
+        EXPECT_EQ(std::max<size_t>(1, m.submeshes.size()), size_t(c.submeshes));
+        int inward = 0;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) ASSERT_LT(m.indices[t + k], m.positions.size());
+            const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], cc = m.positions[m.indices[t + 2]];
+            if (glm::dot(glm::cross(b - a, cc - a), m.normals[m.indices[t]]) < -1e-7f) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+    }
+    // The ribbon's right edge is on +X for a road running along +Z.
+    const MeshData road = primitives::Ribbon({{0, 0, 0}, {0, 0, 5}}, 4);
+    EXPECT_EQ(road.positions[1], Vec3(2, 0, 0));
+    EXPECT_EQ(road.normals[0], Vec3(0, 1, 0));
+}
+
+TEST(RenderAssets, PropertyLookupOrderAndDefaults) {
+    Material m("Lit");
+    EXPECT_EQ(m.GetColor("_Color"), Color(1, 1, 1, 1));       // default white
+    EXPECT_EQ(m.GetColor("_EmissionColor"), Color(0, 0, 0, 0));
+    m.SetColor("_Color", {0.5f, 0, 0, 1});
+    EXPECT_EQ(m.GetColor("_Color"), Color(0.5f, 0, 0, 1));
+    PropertyBlock b;
+    EXPECT_TRUE(b.Values().OnlyColor());
+    b.SetColor("_Color", {0, 1, 0, 1});
+    EXPECT_TRUE(b.Values().OnlyColor());
+    auto t = Texture::Solid("t", {1, 1, 1, 1});
+    b.SetTexture("_DecalTex", t.get());
+    EXPECT_FALSE(b.Values().OnlyColor());
+    b.SetTexture("_DecalTex", nullptr);  // removing the texture makes the block shareable again
+    EXPECT_TRUE(b.Values().OnlyColor());
+    EXPECT_EQ(PropertyName(PropertyIdOf("_DecalColor2")), "_DecalColor2");
+    EXPECT_EQ(PropertyIdOf("_Color"), prop::kColor);
+}

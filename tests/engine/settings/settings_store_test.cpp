@@ -1,0 +1,364 @@
+// The settings store: values survive a restart, a broken file costs the player nothing that was
+// saved (it is kept aside, never overwritten), a kill in the middle of a write leaves a whole file,
+// and a failing write is reported instead of crashing or damaging the old file.
+#include "engine/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dir_ = (fs::path(root_) / "data").string();
+        file_ = dir_ + "/settings.json";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void WriteBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    // The bytes of a regular file, or nothing when there is none.
+    static std::optional<std::string> ReadBytes(const std::string& path) {
+        if (!fs::is_regular_file(path)) {
+            return std::nullopt;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string root_;
+    std::string dir_;
+    std::string file_;
+};
+
+TEST_F(SettingsStoreTest, GetGivesTheDefaultUntilSetAndTellsEverySet) {
+    SettingsStore store;
+    std::vector<std::pair<std::string, int>> sets;
+    store.onSet = [&](const std::string& key, int value) { sets.emplace_back(key, value); };
+
+    EXPECT_EQ(store.GetInt("LastPlayedSceneIndex"), 0);
+    EXPECT_EQ(store.GetInt("LastPlayedSceneIndex", 4), 4);
+    EXPECT_FALSE(store.HasKey("LastPlayedSceneIndex"));
+    EXPECT_EQ(store.FilePath(), "");
+
+    store.SetInt("LastPlayedSceneIndex", 6);
+    store.SetInt("LastPlayedSceneIndex", 6);  // the same value again is still a write the trace shows
+    store.SetInt("VibrationStatus", 0);
+    EXPECT_EQ(store.GetInt("LastPlayedSceneIndex", 4), 6);
+    EXPECT_EQ(store.GetInt("VibrationStatus", 1), 0);  // a stored 0 is not "absent"
+    EXPECT_TRUE(store.HasKey("VibrationStatus"));
+    EXPECT_EQ(sets, (std::vector<std::pair<std::string, int>>{
+                        {"LastPlayedSceneIndex", 6}, {"LastPlayedSceneIndex", 6}, {"VibrationStatus", 0}}));
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("LastPlayedSceneIndex"));
+    EXPECT_EQ(store.GetInt("VibrationStatus", 1), 1);
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReopenAndTheFileIsTheSameForTheSameContent) {
+    std::string nested = dir_ + "/a/b";  // folders that do not exist yet are created
+    {
+        SettingsStore store;
+        std::string warning = "stale";
+        ASSERT_TRUE(store.Open(nested, &warning));
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(store.FilePath(), nested + "/settings.json");
+        store.SetInt("TotalSceneCount", 8);
+        store.SetInt("Lowest", INT_MIN);
+        store.SetInt("Highest", INT_MAX);
+        store.SetInt("TotalSceneCount", 9);
+    }
+    SettingsStore reopened;
+    std::string warning;
+    ASSERT_TRUE(reopened.Open(nested, &warning)) << warning;
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(reopened.GetInt("TotalSceneCount"), 9);
+    EXPECT_EQ(reopened.GetInt("Lowest"), INT_MIN);
+    EXPECT_EQ(reopened.GetInt("Highest"), INT_MAX);
+    EXPECT_FALSE(reopened.HasKey("FirstTimePlaying"));
+
+    // The same content written in another order gives the same bytes.
+    SettingsStore other;
+    ASSERT_TRUE(other.Open(dir_ + "/c", nullptr));
+    other.SetInt("Highest", INT_MAX);
+    other.SetInt("TotalSceneCount", 9);
+    other.SetInt("Lowest", INT_MIN);
+    EXPECT_EQ(ReadBytes(other.FilePath()), ReadBytes(reopened.FilePath()));
+
+    reopened.DeleteAll();
+    SettingsStore afterReset;
+    ASSERT_TRUE(afterReset.Open(nested, &warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_FALSE(afterReset.HasKey("TotalSceneCount"));
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;  // part of the warning that says what was wrong and where
+};
+
+TEST_F(SettingsStoreTest, ABrokenFileGivesDefaultsAndIsKeptAsideUnchanged) {
+    const std::vector<CorruptCase> cases = {
+        {"not JSON", "LastPlayedSceneIndex=5\n", "syntax error"},
+        {"JSON array", "[4, 5]", ": expected an object of integer settings, found an array"},
+        {"string value", R"({"FirstTimePlaying": 1, "LastPlayedSceneIndex": "5"})",
+         ":/LastPlayedSceneIndex: expected an integer, found a string"},
+        {"float value", R"({"LastPlayedSceneIndex": 5.5})", ":/LastPlayedSceneIndex: expected an integer, found the number 5.5"},
+        {"beyond int", R"({"InGameLevelCount": 2147483648})", ":/InGameLevelCount: the value 2147483648 is out of the range"},
+        {"nested object", R"({"a": {"b": 1}})", ":/a: expected an integer, found an object"},
+        {"empty file", "", ": the file is empty"},
+        {"truncated", "{\n  \"FirstTimePlaying\": 1,\n  \"LastPlayedSceneIndex\": ", "parse error at line 3"},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteBytes(file_, c.bytes);
+
+        SettingsStore store;
+        std::string warning;
+        EXPECT_TRUE(store.Open(dir_, &warning));
+        EXPECT_EQ(warning.rfind(file_ + ":", 0), 0u) << warning;
+        EXPECT_NE(warning.find(c.expected), std::string::npos) << warning;
+        EXPECT_NE(warning.find(file_ + ".corrupt-1"), std::string::npos) << warning;
+        EXPECT_FALSE(store.HasKey("FirstTimePlaying"));  // nothing of a broken file is half-used
+        EXPECT_EQ(store.GetInt("LastPlayedSceneIndex", 4), 4);
+        EXPECT_EQ(ReadBytes(file_ + ".corrupt-1"), c.bytes);
+        EXPECT_FALSE(fs::exists(file_));
+
+        // The store goes on saving into a fresh file.
+        store.SetInt("FirstTimePlaying", 1);
+        SettingsStore reopened;
+        EXPECT_TRUE(reopened.Open(dir_, &warning));
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
+        EXPECT_EQ(ReadBytes(file_ + ".corrupt-1"), c.bytes);
+    }
+}
+
+TEST_F(SettingsStoreTest, ASecondBrokenFileDoesNotReplaceTheFirstKeptAside) {
+    fs::create_directories(dir_);
+    WriteBytes(file_, "first broken");
+    WriteBytes(file_ + ".corrupt-2", "kept by hand");
+    std::string warning;
+    SettingsStore first;
+    first.Open(dir_, &warning);
+
+    WriteBytes(file_, "second broken");
+    SettingsStore second;
+    EXPECT_TRUE(second.Open(dir_, &warning));
+    EXPECT_NE(warning.find(file_ + ".corrupt-3"), std::string::npos) << warning;
+    EXPECT_EQ(ReadBytes(file_ + ".corrupt-1"), "first broken");
+    EXPECT_EQ(ReadBytes(file_ + ".corrupt-2"), "kept by hand");
+    EXPECT_EQ(ReadBytes(file_ + ".corrupt-3"), "second broken");
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsKeptAsideAndTheStoreStillSaves) {
+    fs::create_directories(file_ + "/inside");
+    SettingsStore store;
+    std::string warning;
+    EXPECT_TRUE(store.Open(dir_, &warning));
+    EXPECT_EQ(warning.rfind(file_ + ": cannot be read", 0), 0u) << warning;
+    EXPECT_TRUE(fs::is_directory(file_ + ".corrupt-1/inside"));
+    store.SetInt("FirstTimePlaying", 1);
+    EXPECT_TRUE(fs::is_regular_file(file_));
+}
+
+TEST_F(SettingsStoreTest, AnUnusableFolderLeavesTheStoreInMemory) {
+    fs::create_directories(dir_);
+    WriteBytes(dir_ + "/plain-file", "x");
+    for (const std::string& bad : {dir_ + "/plain-file", dir_ + "/plain-file/below"}) {
+        SCOPED_TRACE(bad);
+        SettingsStore store;
+        int writeErrors = 0;
+        store.onWriteError = [&](const std::string&) { ++writeErrors; };
+        std::string warning;
+        EXPECT_FALSE(store.Open(bad, &warning));
+        EXPECT_NE(warning.find(dir_ + "/plain-file"), std::string::npos) << warning;
+        EXPECT_EQ(store.FilePath(), "");
+        store.SetInt("FirstTimePlaying", 1);
+        EXPECT_EQ(store.GetInt("FirstTimePlaying"), 1);
+        EXPECT_EQ(writeErrors, 0);
+    }
+    EXPECT_EQ(ReadBytes(dir_ + "/plain-file"), "x");
+}
+
+TEST_F(SettingsStoreTest, AStaleTempFileFromAKillIsIgnored) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(dir_, nullptr));
+        store.SetInt("LastPlayedSceneIndex", 5);
+    }
+    WriteBytes(file_ + ".tmp", "{\"LastPlayedSceneIndex\": 9, \"Fir");  // cut off by the kill
+
+    SettingsStore store;
+    std::string warning;
+    ASSERT_TRUE(store.Open(dir_, &warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(store.GetInt("LastPlayedSceneIndex"), 5);
+    EXPECT_FALSE(fs::exists(file_ + ".corrupt-1"));
+
+    store.SetInt("FirstTimePlaying", 1);
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(dir_, &warning));
+    EXPECT_EQ(reopened.GetInt("LastPlayedSceneIndex"), 5);
+    EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
+    EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+}
+
+// A child process writes the store as fast as it can and is killed at some moment; the file it
+// leaves must always be one whole write. Write i sets key (i mod N) to i, so the largest value M in
+// a whole file fixes every other value: key j holds the largest number <= M that is j mod N.
+constexpr int kKeyCount = 200;
+
+std::string KillTestKey(int j) {
+    char name[64];
+    std::snprintf(name, sizeof name, "progress.level.%03d.best", j);
+    return name;
+}
+
+int KillTestSlot(long long i) { return static_cast<int>(((i % kKeyCount) + kKeyCount) % kKeyCount); }
+
+TEST_F(SettingsStoreTest, AKillDuringAWriteLeavesTheOldOrTheNewFile) {
+    fs::create_directories(dir_);
+    nlohmann::json start = nlohmann::json::object();
+    for (int j = 0; j < kKeyCount; ++j) {
+        start[KillTestKey(j)] = j - kKeyCount;  // as if writes -200 .. -1 had been made
+    }
+    WriteBytes(file_, start.dump(2));
+
+    long long lastMax = -1;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store;
+            std::string warning;
+            if (!store.Open(dir_, &warning) || !warning.empty()) {
+                ::_exit(3);
+            }
+            int top = INT_MIN;
+            for (int j = 0; j < kKeyCount; ++j) {
+                top = std::max(top, store.GetInt(KillTestKey(j)));
+            }
+            for (int i = top + 1;; ++i) {
+                store.SetInt(KillTestKey(KillTestSlot(i)), i);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(3000 + 1700 * round % 11000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not open the store: exit " << WEXITSTATUS(status);
+
+        std::optional<std::string> bytes = ReadBytes(file_);
+        ASSERT_TRUE(bytes.has_value());
+        nlohmann::json left = nlohmann::json::parse(*bytes, nullptr, false);
+        ASSERT_TRUE(left.is_object()) << *bytes;
+        ASSERT_EQ(left.size(), static_cast<std::size_t>(kKeyCount));
+        long long top = LLONG_MIN;
+        for (const auto& item : left.items()) {
+            ASSERT_TRUE(item.value().is_number_integer()) << item.key();
+            top = std::max<long long>(top, item.value().get<long long>());
+        }
+        ASSERT_GE(top, lastMax);
+        for (int j = 0; j < kKeyCount; ++j) {
+            long long expected = top - KillTestSlot(top - j);
+            ASSERT_EQ(left.value(KillTestKey(j), LLONG_MIN), expected) << "key " << j << ", newest write " << top;
+        }
+        lastMax = top;
+
+        SettingsStore check;
+        std::string warning;
+        ASSERT_TRUE(check.Open(dir_, &warning));
+        ASSERT_EQ(warning, "");
+    }
+    EXPECT_GT(lastMax, 0) << "the children never finished a write, so nothing was tested";
+    EXPECT_FALSE(fs::exists(file_ + ".corrupt-1"));
+}
+
+struct WriteFault {
+    const char* name;
+    void (*cause)(const std::string& dir, const std::string& file);
+};
+
+TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    // Tests run as root, for whom permissions do not block writes, so the faults are made by
+    // putting folders where files are expected, or by taking the folder away.
+    const std::vector<WriteFault> faults = {
+        {"temp path is a folder", [](const std::string&, const std::string& file) { fs::create_directory(file + ".tmp"); }},
+        {"file path is a folder",
+         [](const std::string&, const std::string& file) {
+             fs::remove(file);
+             fs::create_directories(file + "/inside");
+         }},
+        {"folder removed", [](const std::string& dir, const std::string&) { fs::remove_all(dir); }},
+    };
+    for (const WriteFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fs::remove_all(dir_);
+        SettingsStore store;
+        std::vector<std::string> errors;
+        int sets = 0;
+        store.onWriteError = [&](const std::string& message) { errors.push_back(message); };
+        store.onSet = [&](const std::string&, int) { ++sets; };
+        ASSERT_TRUE(store.Open(dir_, nullptr));
+        store.SetInt("LastPlayedSceneIndex", 5);
+        ASSERT_TRUE(errors.empty());
+
+        fault.cause(dir_, file_);
+        std::optional<std::string> before = ReadBytes(file_);
+        store.SetInt("LastPlayedSceneIndex", 6);
+
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(file_ + ": ", 0), 0u) << errors[0];
+        EXPECT_EQ(store.GetInt("LastPlayedSceneIndex"), 6);
+        EXPECT_EQ(sets, 2);
+        EXPECT_EQ(ReadBytes(file_), before);
+    }
+}
+
+TEST_F(SettingsStoreTest, AfterAFailedWriteTheNextWriteSavesEverything) {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir_, nullptr));
+    store.SetInt("FirstTimePlaying", 1);
+    fs::create_directory(file_ + ".tmp");
+    store.SetInt("LastPlayedSceneIndex", 6);  // fails: the old file stays
+    fs::remove(file_ + ".tmp");
+    store.SetInt("InGameLevelCount", 3);
+
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(dir_, nullptr));
+    EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
+    EXPECT_EQ(reopened.GetInt("LastPlayedSceneIndex"), 6);
+    EXPECT_EQ(reopened.GetInt("InGameLevelCount"), 3);
+}
+
+}  // namespace
+}  // namespace engine
