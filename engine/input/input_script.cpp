@@ -37,7 +37,7 @@ constexpr const char* kSecondsMessage = "expected a number of seconds >= 0";
 // Finds where a text stops being JSON, without exceptions (the web build may have them off).
 class SyntaxErrorFinder : public nlohmann::json_sax<Json> {
  public:
-    size_t position = 0;
+    size_t position = 0;  // just past the last byte read
     std::string message;
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -61,6 +61,7 @@ class SyntaxErrorFinder : public nlohmann::json_sax<Json> {
 std::string SyntaxError(const std::string& text) {
     SyntaxErrorFinder finder;
     Json::sax_parse(text, &finder);
+    // The place is the last byte read, where the reader gave up.
     const size_t at = finder.position > 0 ? finder.position - 1 : 0;
     int line = 1, col = 1;
     for (size_t i = 0; i < at && i < text.size(); ++i) {
@@ -72,7 +73,11 @@ std::string SyntaxError(const std::string& text) {
         }
     }
     std::string what = finder.message;
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    if (auto p = what.find("syntax error"); p != std::string::npos) {
+        what = what.substr(p);
+    } else if (what.rfind("[json.exception.", 0) == 0) {
+        if (auto q = what.find("] "); q != std::string::npos) what = what.substr(q + 2);
+    }
     return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
 }
 

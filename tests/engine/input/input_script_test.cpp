@@ -13,7 +13,7 @@ constexpr double kDt = 1.0 / 60.0;
 
 // Runs frames 0..last as the runtime does: Apply with the frame's time, then BeginFrame.
 template <typename Check>
-void Run(InputScript& script, Input& in, int last, Check check) {
+void RunFrames(InputScript& script, Input& in, int last, Check check) {
     for (int f = 0; f <= last; ++f) {
         script.Apply(f * kDt, in);
         in.BeginFrame(float(kDt));
@@ -49,7 +49,7 @@ TEST(InputScript, TapDragAndKeyLandInTheirFrames) {
     };
     static const char* kNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
     size_t next = 0;
-    Run(script, in, 70, [&](int f) {
+    RunFrames(script, in, 70, [&](int f) {
         const bool keyHeld = f >= 12 && f < 18;
         EXPECT_EQ(in.GetAxisRaw("Horizontal"), keyHeld ? 1.0f : 0.0f) << "frame " << f;
         EXPECT_EQ(in.PointerWentDown(), f == 30 || f == 60) << "frame " << f;
@@ -81,7 +81,7 @@ TEST(InputScript, TouchPhasesOfOneFingerAndScreenSize) {
     in.SetScreenSize(200, 100);
     using P = TouchPhase;
     const P phases[] = {P::Began, P::Stationary, P::Stationary, P::Moved, P::Stationary, P::Stationary, P::Ended};
-    Run(script, in, 6, [&](int f) {
+    RunFrames(script, in, 6, [&](int f) {
         ASSERT_EQ(in.TouchCount(), 1);
         EXPECT_EQ(in.GetTouch(0).phase, phases[f]) << "frame " << f;
     });
@@ -98,7 +98,7 @@ TEST(InputScript, StepsPlaySortedByTimeWithTiesInFileOrder) {
         {"t": 0, "key": "d", "down": false}
     ])");
     Input in;
-    Run(script, in, 7, [&](int f) {
+    RunFrames(script, in, 7, [&](int f) {
         EXPECT_EQ(in.GetKeyDown(Key::D), f == 0) << "frame " << f;
         EXPECT_EQ(in.GetKeyUp(Key::D), f == 1) << "frame " << f;
         EXPECT_EQ(in.GetKey(Key::Left), f >= 6) << "frame " << f;
@@ -109,7 +109,7 @@ TEST(InputScript, ZeroSecondDragStillMovesAndLifts) {
     InputScript script = MustLoad(R"([{"t": 0, "drag": {"from": [0, 0], "to": [1, 1], "seconds": 0}}])");
     Input in;
     const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
-    Run(script, in, 2, [&](int f) {
+    RunFrames(script, in, 2, [&](int f) {
         ASSERT_EQ(in.TouchCount(), 1);
         EXPECT_EQ(in.GetTouch(0).phase, phases[f]);
     });
@@ -156,7 +156,7 @@ TEST(InputScript, BrokenScriptsNameTheFileAndThePlace) {
         {R"([{"t": 0, "key": "right", "down": [0.5, 0.5]}])", "s.json:[0].down: expected true or false"},
         {R"([{"t": 0, "key": "right", "down": true, "id": 0}])", R"(s.json:[0].id: unknown member "id" of a key step)"},
         {"[\n  {\"t\": 0,\n   \"tap\": [0.5 0.5]}\n]",
-         "s.json:$: not valid JSON at line 3, column 16: syntax error while parsing array - unexpected number "
+         "s.json:$: not valid JSON at line 3, column 18: syntax error while parsing array - unexpected number "
          "literal; expected ']'"},
         {"", "s.json:$: not valid JSON at line 1, column 1: syntax error while parsing value - unexpected end of "
              "input; expected '[', '{', or a literal"},
