@@ -1,0 +1,270 @@
+// Reading, checking and playing input scripts (the format is described in input_script.h).
+//
+// A script is checked whole before it replaces the one loaded: the first fault is reported as
+// "file:json-path: message" with paths like "[2].tap" or "[0].drag.seconds" ("$" for the whole
+// file). Parsing never throws, so a broken script is an error message on every build.
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kTimeEpsilon = 1e-9;
+
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
+    {"a", Key::A},       {"d", Key::D},         {"w", Key::W},       {"s", Key::S},
+    {"space", Key::Space}, {"enter", Key::Enter}, {"escape", Key::Escape},
+};
+
+constexpr const char* kPositionMessage = "expected [x, y] with numbers from 0 to 1";
+constexpr const char* kSecondsMessage = "expected a number of seconds >= 0";
+
+// Finds where a text stops being JSON, without exceptions (the web build may have them off).
+class SyntaxErrorFinder : public nlohmann::json_sax<Json> {
+ public:
+    size_t position = 0;  // just past the last byte read
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
+        position = pos;
+        message = ex.what();
+        return false;
+    }
+};
+
+std::string SyntaxError(const std::string& text) {
+    SyntaxErrorFinder finder;
+    Json::sax_parse(text, &finder);
+    // The place is the last byte read, where the reader gave up.
+    const size_t at = finder.position > 0 ? finder.position - 1 : 0;
+    int line = 1, col = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    std::string what = finder.message;
+    if (auto p = what.find("syntax error"); p != std::string::npos) {
+        what = what.substr(p);
+    } else if (what.rfind("[json.exception.", 0) == 0) {
+        if (auto q = what.find("] "); q != std::string::npos) what = what.substr(q + 2);
+    }
+    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
+}
+
+bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+bool ReadFraction(const Json& v, Vec2* out) {
+    if (!v.is_array() || v.size() != 2) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!IsFiniteNumber(v[i])) return false;
+        const double d = v[i].get<double>();
+        if (d < 0 || d > 1) return false;
+        (*out)[i] = float(d);
+    }
+    return true;
+}
+
+bool ReadSeconds(const Json& v, double* out) {
+    if (!IsFiniteNumber(v) || v.get<double>() < 0) return false;
+    *out = v.get<double>();
+    return true;
+}
+
+// Collects the first fault; every check after it is skipped by the callers' early returns.
+struct Checker {
+    const std::string& file;
+    std::string* error;
+    bool Fail(const std::string& path, const std::string& message) {
+        if (error) *error = file + ":" + (path.empty() ? "$" : path) + ": " + message;
+        return false;
+    }
+};
+
+constexpr const char* kActionNames[] = {"tap", "down", "move", "up", "drag", "key"};
+
+}  // namespace
+
+bool InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ":$: cannot open the file";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadFromString(text.str(), path, error);
+}
+
+bool InputScript::LoadFromString(const std::string& text, const std::string& name, std::string* error) {
+    Checker check{name, error};
+    const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) return check.Fail("", SyntaxError(text));
+    if (!root.is_array()) return check.Fail("", "expected an array of steps");
+
+    std::vector<Step> steps;
+    steps.reserve(root.size());
+    for (size_t i = 0; i < root.size(); ++i) {
+        const std::string at = "[" + std::to_string(i) + "]";
+        const Json& j = root[i];
+        if (!j.is_object()) return check.Fail(at, "expected a step {\"t\": seconds, and one action}");
+
+        // The action. In a key step "down" is the key's direction, not a touch.
+        const bool isKey = j.contains("key");
+        const char* action = nullptr;
+        for (const char* a : kActionNames) {
+            if (!j.contains(a) || (isKey && std::string_view(a) == "down")) continue;
+            if (action)
+                return check.Fail(at, std::string("a step has one action, found \"") + action + "\" and \"" + a + "\"");
+            action = a;
+        }
+        if (!action) return check.Fail(at, "a step needs one action: tap, down, move, up, drag or key");
+
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const bool known = k == "t" || k == action || (isKey ? k == "down" : k == "id");
+            if (!known) return check.Fail(at + "." + k, "unknown member \"" + k + "\" of a " + action + " step");
+        }
+
+        Step s;
+        if (!j.contains("t")) return check.Fail(at, "a step needs \"t\", its time in seconds");
+        if (!ReadSeconds(j["t"], &s.t)) return check.Fail(at + ".t", kSecondsMessage);
+
+        const std::string actionPath = at + "." + action;
+        const Json& v = j[action];
+        if (isKey) {
+            s.action = Action::Key;
+            if (!v.is_string()) return check.Fail(actionPath, "expected a key name such as \"right\"");
+            const std::string keyName = v.get<std::string>();
+            const KeyName* found = nullptr;
+            for (const KeyName& kn : kKeyNames)
+                if (keyName == kn.name) found = &kn;
+            if (!found) {
+                std::string known;
+                for (const KeyName& kn : kKeyNames) known += std::string(known.empty() ? "" : ", ") + kn.name;
+                return check.Fail(actionPath, "unknown key \"" + keyName + "\" (known keys: " + known + ")");
+            }
+            s.id = static_cast<int>(found->key);
+            if (!j.contains("down")) return check.Fail(at, "a key step needs \"down\": true or false");
+            if (!j["down"].is_boolean()) return check.Fail(at + ".down", "expected true or false");
+            s.keyDown = j["down"].get<bool>();
+        } else {
+            if (j.contains("id")) {
+                const Json& id = j["id"];
+                if (!id.is_number_integer() || id.get<long long>() < 0 ||
+                    id.get<long long>() > std::numeric_limits<int>::max())
+                    return check.Fail(at + ".id", "expected a finger id, a whole number >= 0");
+                s.id = int(id.get<long long>());
+            }
+            const std::string_view a = action;
+            if (a == "drag") {
+                s.action = Action::Drag;
+                if (!v.is_object())
+                    return check.Fail(actionPath, "expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    if (it.key() != "from" && it.key() != "to" && it.key() != "seconds")
+                        return check.Fail(actionPath + "." + it.key(), "unknown member \"" + it.key() + "\" of a drag");
+                for (const char* member : {"from", "to", "seconds"})
+                    if (!v.contains(member))
+                        return check.Fail(actionPath, std::string("a drag needs \"") + member + "\"");
+                if (!ReadFraction(v["from"], &s.at)) return check.Fail(actionPath + ".from", kPositionMessage);
+                if (!ReadFraction(v["to"], &s.to)) return check.Fail(actionPath + ".to", kPositionMessage);
+                if (!ReadSeconds(v["seconds"], &s.seconds)) return check.Fail(actionPath + ".seconds", kSecondsMessage);
+            } else {
+                s.action = a == "tap" ? Action::Tap : a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Up;
+                if (!ReadFraction(v, &s.at)) return check.Fail(actionPath, kPositionMessage);
+            }
+        }
+        steps.push_back(s);
+    }
+
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.t < b.t; });
+    steps_ = std::move(steps);
+    Rewind();
+    return true;
+}
+
+void InputScript::Rewind() {
+    next_ = 0;
+    running_.clear();
+}
+
+bool InputScript::Finished() const { return next_ >= steps_.size() && running_.empty(); }
+
+void InputScript::Apply(double t, Input& input) {
+    const Vec2 screen{float(input.ScreenWidth()), float(input.ScreenHeight())};
+    auto px = [&](Vec2 fraction) { return fraction * screen; };
+
+    // Continuations first: they belong to steps that started in earlier frames.
+    size_t kept = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Running& r = running_[i];
+        const Step& s = r.step;
+        bool done = false;
+        if (s.action == Action::Tap || r.reachedEnd) {
+            input.FeedTouchUp(s.id, px(s.action == Action::Tap ? s.at : s.to));
+            done = true;
+        } else {
+            const bool reached = s.seconds <= 0 || t + kTimeEpsilon >= s.t + s.seconds;
+            const float f = reached ? 1.0f : float(std::clamp((t - s.t) / s.seconds, 0.0, 1.0));
+            input.FeedTouchMove(s.id, px(s.at + (s.to - s.at) * f));
+            r.reachedEnd = reached;
+        }
+        if (!done) running_[kept++] = r;
+    }
+    running_.resize(kept);
+
+    for (; next_ < steps_.size() && steps_[next_].t <= t + kTimeEpsilon; ++next_) {
+        const Step& s = steps_[next_];
+        switch (s.action) {
+            case Action::Tap:
+            case Action::Drag:
+                input.FeedTouchDown(s.id, px(s.at));
+                running_.push_back({s, false});
+                break;
+            case Action::Down:
+                input.FeedTouchDown(s.id, px(s.at));
+                break;
+            case Action::Move:
+                input.FeedTouchMove(s.id, px(s.at));
+                break;
+            case Action::Up:
+                input.FeedTouchUp(s.id, px(s.at));
+                break;
+            case Action::Key:
+                input.FeedKey(static_cast<Key>(s.id), s.keyDown);
+                break;
+        }
+    }
+}
+
+}  // namespace engine
