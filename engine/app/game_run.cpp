@@ -130,7 +130,7 @@ bool GameRun::Step(double realDelta) {
 
     if (hasScript_) script_.Apply(now_, runtime_->GetInput());
     if (autoplay_) autoplay_(*runtime_, now_);
-    runtime_->Frame(float(dt));
+    runtime_->Frame(float(dt), fixed > 0 ? now_ : -1);
     WriteWatchLines();
     ++frame_;
     if (fixed <= 0) now_ += dt;

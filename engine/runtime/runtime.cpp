@@ -335,13 +335,14 @@ void Runtime::RunUpdates(bool late) {
     }
 }
 
-void Runtime::Frame(float unscaledDelta) {
+void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     current_ = this;
     if (!firstFrame_) {
         time_.unscaledTime += double(time_.unscaledDeltaTime);
         time_.time += double(time_.deltaTime);
         ++time_.frameCount;
     }
+    if (unscaledTimeAtStart >= 0) time_.unscaledTime = unscaledTimeAtStart;
     firstFrame_ = false;
     time_.unscaledDeltaTime = unscaledDelta;
     time_.deltaTime = unscaledDelta * time_.timeScale;

@@ -45,7 +45,9 @@ public:
     const RuntimeConfig& Config() const { return config_; }
 
     // --- the frame ---
-    void Frame(float unscaledDelta);
+    // `unscaledTimeAtStart`, when given (>= 0), is the exact unscaled time of this frame's start
+    // (a fixed-step run passes frame * dt, so that times carry no sum-of-floats drift).
+    void Frame(float unscaledDelta, double unscaledTimeAtStart = -1);
     const Time& GetTime() const { return time_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
 
