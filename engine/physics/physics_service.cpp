@@ -10,7 +10,13 @@
 namespace engine {
 
 namespace {
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+// Order inside a partner list does not matter (entries are sorted before they run).
+void SwapErase(std::vector<int>& v, int x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
 }  // namespace
 
 // --- colliders coming and going ---
@@ -26,15 +32,15 @@ void PhysicsService::Register(Collider& c) {
     } else {
         i = int(proxies_.size());
         proxies_.emplace_back();
-        polledTransform_.push_back(nullptr);
-        polledVersion_.push_back(0);
     }
     Proxy& p = proxies_[size_t(i)];
     p.collider = &c;
     p.object = &c.gameObject();
     p.partners.clear();
-    polledTransform_[size_t(i)] = &p.object->transform();
-    polledVersion_[size_t(i)] = p.object->transform().Version();
+    Transform& t = p.object->transform();
+    std::vector<int>& onT = watched_[&t];
+    if (onT.empty()) t.SetWatcher(this);
+    onT.push_back(i);
     c.proxy_ = i;
     // The shape is built at the next step, so values set right after AddComponent count.
     MarkShapeDirty(i);
@@ -45,13 +51,18 @@ void PhysicsService::Unregister(Collider& c) {
     if (i < 0) return;
     c.proxy_ = -1;
     Proxy& p = proxies_[size_t(i)];
-    for (int other : p.partners) {
-        auto& v = proxies_[size_t(other)].partners;
-        v.erase(std::find(v.begin(), v.end(), i));
-    }
+    for (int other : p.partners) SwapErase(proxies_[size_t(other)].partners, i);
     broad_.Remove(i);
+    Transform& t = p.object->transform();
+    auto w = watched_.find(&t);
+    if (w != watched_.end()) {
+        w->second.erase(std::find(w->second.begin(), w->second.end(), i));
+        if (w->second.empty()) {
+            watched_.erase(w);
+            t.SetWatcher(nullptr);
+        }
+    }
     p = Proxy{};
-    polledTransform_[size_t(i)] = nullptr;
     freeSlots_.push_back(i);
 }
 
@@ -73,6 +84,13 @@ void PhysicsService::MarkShapeDirty(int i) {
     shapeDirty_.push_back(i);
 }
 
+void PhysicsService::OnTransformMoved(Transform& t) {
+    // Told once per move until the shape is rebuilt, which reads the world values again.
+    auto w = watched_.find(&t);
+    if (w == watched_.end()) return;
+    for (int i : w->second) MarkShapeDirty(i);
+}
+
 bool PhysicsService::Usable(int i) const {
     const Proxy& p = proxies_[size_t(i)];
     return p.collider && p.collider->IsActiveAndEnabled();
@@ -92,18 +110,9 @@ void PhysicsService::SimulateTriggers() {
 }
 
 void PhysicsService::Sync() {
-    // The one loop over every collider: a version read per transform.
-    const size_t n = polledTransform_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Transform* t = polledTransform_[i];
-        if (!t) continue;
-        const uint32_t v = t->Version();
-        if (v != polledVersion_[i]) {
-            polledVersion_[i] = v;
-            MarkShapeDirty(int(i));
-        }
-    }
-    for (int i : shapeDirty_) {
+    // Rebuilding a shape reads its transform's world values, which arms the watcher again.
+    for (size_t k = 0; k < shapeDirty_.size(); ++k) {
+        const int i = shapeDirty_[k];
         Proxy& p = proxies_[size_t(i)];
         if (!p.collider || !p.shapeDirty) continue;
         p.shapeDirty = false;
@@ -125,12 +134,16 @@ void PhysicsService::AddPair(int a, int b) {
 }
 
 void PhysicsService::RemovePair(int a, int b) {
-    auto drop = [](std::vector<int>& v, int x) {
-        auto it = std::find(v.begin(), v.end(), x);
-        if (it != v.end()) v.erase(it);
-    };
-    drop(proxies_[size_t(a)].partners, b);
-    drop(proxies_[size_t(b)].partners, a);
+    SwapErase(proxies_[size_t(a)].partners, b);
+    SwapErase(proxies_[size_t(b)].partners, a);
+}
+
+void PhysicsService::NextMark() {
+    if (mark_.size() < proxies_.size()) mark_.resize(proxies_.size(), 0);
+    if (++markStamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0);
+        markStamp_ = 1;
+    }
 }
 
 void PhysicsService::UpdatePairs() {
@@ -156,13 +169,18 @@ void PhysicsService::UpdatePairs() {
                 if (hit) found_.push_back(c);
             }
         }
-        // Ends first, then beginnings.
+        // Ends first, then beginnings. Marks instead of searches: a ground slab under a row of
+        // gates pairs with every one of them.
+        NextMark();
+        for (int c : found_) mark_[size_t(c)] = markStamp_;
         for (size_t j = p.partners.size(); j-- > 0;) {
             const int other = p.partners[j];
-            if (!Contains(found_, other)) RemovePair(i, other);
+            if (mark_[size_t(other)] != markStamp_) RemovePair(i, other);
         }
+        NextMark();
+        for (int other : p.partners) mark_[size_t(other)] = markStamp_;
         for (int c : found_) {
-            if (Contains(p.partners, c)) continue;
+            if (mark_[size_t(c)] == markStamp_) continue;
             AddPair(i, c);
             Collider* a = p.collider;
             Collider* b = proxies_[size_t(c)].collider;

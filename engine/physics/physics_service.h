@@ -21,14 +21,17 @@
 //   off and on in between). So a car that switches its collider off in the hook of its first
 //   gate reaches no second gate in the same frame.
 //
-// Cost: a moved collider is found by its transform's version and re-filed in the broad phase
-// (broad_phase.h) only when it changes cells; still volumes cost a version read per frame.
+// Cost: the service watches the colliders' transforms (TransformWatcher), so a frame costs
+// what moved, not what stands still; a moved collider is re-filed in the broad phase
+// (broad_phase.h) only when it changes cells.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/object.h"
+#include "engine/object/transform.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/raycast.h"
 #include "engine/physics/shapes.h"
@@ -37,9 +40,8 @@
 namespace engine {
 
 class Collider;
-class Transform;
 
-class PhysicsService final : public RuntimeService {
+class PhysicsService final : public RuntimeService, private TransformWatcher {
 public:
     void Step(FrameStage stage) override;
     void OnObjectDestroyed(GameObject& obj) override;
@@ -84,6 +86,7 @@ private:
     void Unregister(Collider& c);
     void MarkShapeDirty(Collider& c);
     void MarkShapeDirty(int proxy);
+    void OnTransformMoved(Transform& t) override;
 
     // Brings shapes and broad phase up to date with the transforms.
     void Sync();
@@ -92,14 +95,13 @@ private:
     bool Usable(int proxy) const;
     void AddPair(int a, int b);
     void RemovePair(int a, int b);
+    void NextMark();
     bool PassesFilter(int proxy, uint32_t layerMask, QueryTriggers triggers) const;
 
     BroadPhase broad_;
     std::vector<Proxy> proxies_;
-    // What the per-frame scan reads, kept apart from the rest: one transform and the version
-    // seen last, per slot (null transform: free slot).
-    std::vector<const Transform*> polledTransform_;
-    std::vector<uint32_t> polledVersion_;
+    // The switched-on colliders of each watched transform.
+    std::unordered_map<const Transform*, std::vector<int>> watched_;
     std::vector<int> freeSlots_;
     std::vector<int> shapeDirty_;
     std::vector<int> pairsDirty_;
@@ -107,6 +109,8 @@ private:
     std::vector<int> found_;
     std::vector<int> queryCandidates_;  // rays and overlap queries, which hooks may call mid-step
     std::vector<PendingEnter> enters_;
+    std::vector<uint32_t> mark_;  // per slot: membership marks of one pair update
+    uint32_t markStamp_ = 0;
     uint32_t nextSerial_ = 0;
     bool dispatching_ = false;
 };

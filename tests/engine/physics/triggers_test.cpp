@@ -224,6 +224,26 @@ TEST_F(Triggers, AParentAndItsChildPair) {
     EXPECT_EQ(log, (Log{"Pickup.rec <- Body"}));
 }
 
+TEST_F(Triggers, MovingAnAncestorCarriesTheCollidersUnderIt) {
+    // Car/Model/Body: the path follower moves the root, the trigger sits two levels down.
+    GameObject* car = rt.CreateObject("Car");
+    GameObject* model = rt.CreateObject("Model");
+    model->transform().SetParent(&car->transform());
+    GameObject* body = Box("Body", {0, 0, 0}, {2, 1, 4}, false);
+    body->transform().SetParent(&model->transform());
+    GameObject* gate = Box("Gate", {0, 0, 10}, {4, 2, 1}, true);
+    Listen(gate);
+    for (int i = 1; i <= 40; ++i) {
+        car->transform().SetPosition({0, 0, 0.5f * float(i)});
+        if (i % 3 == 0) (void)body->transform().Position();  // others read world values between frames
+        rt.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(log, (Log{"Gate.rec <- Body"}));
+    model->transform().SetLocalPosition({0, 0, -10});  // the middle one moves: back in the gate
+    Frames(1);
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST_F(Triggers, AHookThatRemovesTheGateAndSwitchesOffTheCarIsSafe) {
     // Two gates side by side, entered in the same frame: only the first acts, as the car's
     // collider is off by the time the second entry would be told.
