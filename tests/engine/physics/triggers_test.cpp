@@ -251,6 +251,7 @@ TEST_F(Triggers, AHookThatRemovesTheGateAndSwitchesOffTheCarIsSafe) {
     GameObject* car = Box("Car", {0, 0, -10}, {2, 1, 4}, true, &carCol);
     auto* breaker = car->AddComponent<GateBreaker>();
     breaker->own = carCol;
+    Listen(car, "after");  // told nothing: the collider is off by its turn
     GameObject* left = Box("Left", {-1.6f, 0, 0}, {3, 2, 1}, true);
     GameObject* right = Box("Right", {1.6f, 0, 0}, {3, 2, 1}, true);
     Listen(left);
@@ -260,7 +261,7 @@ TEST_F(Triggers, AHookThatRemovesTheGateAndSwitchesOffTheCarIsSafe) {
     car->transform().SetPosition({0, 0, 0});
     Frames(1);
     EXPECT_EQ(breaker->acted, 1);
-    EXPECT_TRUE(log.empty());  // the gate was gone before its own components were told
+    EXPECT_TRUE(log.empty());  // nor the gate, gone before its own components' turn
     EXPECT_FALSE(leftRef.IsAlive());
     EXPECT_TRUE(rightRef.IsAlive());
     // Back on inside the other gate: a new entry, which removes it too.
