@@ -110,7 +110,8 @@ void BM_GroundRay(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundRay)->Arg(1000)->Arg(10000)->ArgName("volumes")->Unit(benchmark::kMicrosecond);
 
-// The whole frame with the trigger step in it, for scale (no components but the colliders).
+// The whole frame with the trigger step in it, for scale: with 10k objects the runtime's own
+// walks over every component (per-frame and late hooks) cost far more than the trigger step.
 void BM_Frame(benchmark::State& state) {
     Level level(int(state.range(0)), false);
     float z = 0;
