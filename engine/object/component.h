@@ -58,6 +58,7 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend class PhysicsService;  // calls OnTriggerEntered
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -16,12 +16,14 @@ void Transform::MarkDirty() {
     // parent), so the walk stops at a subtree that is already dirty.
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->OnTransformMoved(*this);
     for (Transform* c : children_) c->MarkDirtyFromParent();
 }
 
 void Transform::MarkDirtyFromParent() {
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->OnTransformMoved(*this);
     for (Transform* c : children_) c->MarkDirtyFromParent();
 }
 

@@ -14,6 +14,19 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears of a transform's moves, so that a cache of world shapes (the trigger broad phase) need
+// not poll every transform each frame. Told once when the transform (or an ancestor) changes
+// after its world values were last read; reading them (Position(), LocalToWorld()...) arms it
+// again.
+class TransformWatcher {
+public:
+    virtual void OnTransformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -71,6 +84,9 @@ public:
     // Grows with every change of this transform or one of its ancestors; lets caches (the
     // trigger broad phase) see a move without being told.
     uint32_t Version() const;
+    // One watcher per transform (the trigger service); null to stop.
+    void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* Watcher() const { return watcher_; }
 
 private:
     void MarkDirty();
@@ -92,6 +108,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint32_t version_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 
     friend class GameObject;
     friend class Runtime;
