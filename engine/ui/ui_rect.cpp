@@ -1,6 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"

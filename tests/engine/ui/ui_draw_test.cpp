@@ -152,6 +152,37 @@ TEST(UIDraw, ScreenLabelAppearsWhereItIsAnchored) {
     EXPECT_EQ(st.Draw(720, 1280).Count(0, 0, 720, 1280, IsWhite), 0);
 }
 
+TEST(UIDraw, LabelsAlignToTheEdgesOfTheirRect) {
+    REQUIRE_SURFACE();
+    testsupport::TempDir dir;
+    // Three 600x100 boxes, one above the other, centred across the screen: (60, y)-(660, y + 100).
+    std::string rows;
+    const char* aligns[] = {"left", "center", "right"};
+    for (int i = 0; i < 3; ++i)
+        rows += std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) + R"(", "components": [
+          {"type": "UIRect", "_anchoredPosition": [0, )" + std::to_string(200 - 200 * i) + R"(], "_sizeDelta": [600, 100]},
+          {"type": "TextLabel", "_text": "88", "_fontSize": 60, "_align": ")" + aligns[i] + R"("}]})";
+    dir.Write("build.json", R"(["scenes/s.json"])");
+    dir.Write("scenes/s.json", R"({"name": "S", "objects": [{"name": "Overlay", "components": [{"type": "Canvas"}],
+      "children": [)" + rows + "]}]}");
+    Stage st(dir.Path());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(st.rt.LoadBuildList(&errors));
+    ASSERT_TRUE(st.rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    const Drawn d = st.Draw(720, 1280);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(aligns[i]);
+        const int y0 = 590 + 200 - 200 * i, y1 = y0 + 100;
+        int first = 720, last = -1;
+        for (int x = 0; x < 720; ++x)
+            if (d.Count(x, y0, x + 1, y1, IsWhite) > 0) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_LT(first, last);
+        const int textWidth = last - first;
+        const int wantFirst = i == 0 ? 60 : i == 1 ? 360 - textWidth / 2 : 660 - textWidth;
+        EXPECT_NEAR(first, wantFirst, 8);
+    }
+}
+
 TEST(UIDraw, ChildrenDrawOverParentsTurnWithThemAndInactiveOnesDrawNothing) {
     REQUIRE_SURFACE();
     Stage st;
