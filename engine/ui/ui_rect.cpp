@@ -1,3 +1,4 @@
+// Layout arithmetic of screen elements: anchors, pivot, offsets and the transform's turn and scale.
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
