@@ -268,12 +268,11 @@ void TweenService::StartPlaying(uint32_t i) {
         case Prop::LocalRotation: {
             const Transform& t = static_cast<GameObject*>(h.object)->transform();
             s.fromQ = t.LocalRotation();
+            // Kept to be written back exactly after an even number of back-and-forth loops.
             s.from3 = t.LocalEulerAngles();
             s.toQ = QuatFromEuler(s.to3);
             // The shortest way: q and -q are the same rotation, take the one on this side.
             if (glm::dot(s.fromQ, s.toQ) < 0) s.toQ = -s.toQ;
-            // The Euler angles written at the end: the target's, or the start's after an even
-            // number of back-and-forth loops.
             break;
         }
         case Prop::LocalScale: s.from3 = static_cast<GameObject*>(h.object)->transform().LocalScale(); break;
