@@ -77,6 +77,7 @@ Scene* Runtime::SurvivorScene() {
 void Runtime::RegisterComponent(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
     components_.push_back(c);
+    if (c->updates_) updatables_.push_back(c);
     GameObject& o = *c->owner_;
     if (o.activeInHierarchy_ && !o.destroyed_) {
         if (activationHold_ > 0) {
@@ -221,6 +222,8 @@ void Runtime::RemoveDestroyed() {
             if (c->created_) c->OnDestroyed();
             for (auto& slot : components_)
                 if (slot == c) slot = nullptr;
+            for (auto& slot : updatables_)
+                if (slot == c) slot = nullptr;
             for (auto& q : startQueue_)
                 if (q == c) q = nullptr;
             auto& list = o.components_;
@@ -247,12 +250,15 @@ void Runtime::RemoveDestroyed() {
                 if (c->created_) c->OnDestroyed();
         }
         for (GameObject* r : roots) r->DetachFromParentOrScene();
-        for (GameObject* o : all) {
-            for (auto& c : o->components_) {
-                for (auto& slot : components_)
-                    if (slot == c.get()) slot = nullptr;
-            }
-        }
+        // One pass over the lists, not one per removed component: a scene unload removes
+        // thousands at once.
+        std::vector<const Component*> gone;
+        for (GameObject* o : all)
+            for (auto& c : o->components_) gone.push_back(c.get());
+        std::sort(gone.begin(), gone.end());
+        for (auto* list : {&components_, &updatables_})
+            for (auto& slot : *list)
+                if (slot && std::binary_search(gone.begin(), gone.end(), slot)) slot = nullptr;
         std::sort(all.begin(), all.end());
         for (auto& q : startQueue_)
             if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
@@ -263,6 +269,7 @@ void Runtime::RemoveDestroyed() {
                        objects_.end());
     }
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
@@ -323,9 +330,9 @@ void Runtime::RunStartHooks() {
 
 void Runtime::RunUpdates(bool late) {
     // Components made during this loop update from the next frame on.
-    const size_t n = components_.size();
+    const size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updatables_[i];
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         if (late) {
             c->OnLateUpdate();
