@@ -14,7 +14,7 @@ GameObject* CloneTree(Runtime& rt, const GameObject& src, Transform* parent, Sce
     GameObject* o = rt.CreateObject(src.Name(), scene);
     o->SetTag(src.Tag());
     o->SetLayer(src.Layer());
-    if (!src.ActiveSelf()) o->SetActive(false);
+    if (!src.ActiveSelf()) SceneLoader::SetAuthoredActive(*o, false);
     if (parent) o->transform().SetParent(parent, false);
     o->transform().SetLocalPosition(src.transform().LocalPosition());
     o->transform().SetLocalRotation(src.transform().LocalRotation());
