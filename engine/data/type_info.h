@@ -60,6 +60,8 @@ struct RemapContext {
 std::string JsonTypeName(const Json& j);
 bool LoadFloatArray(const Json& j, float* out, int n, const LoadContext& ctx, const std::string& where);
 GameObject* ResolveObjectPath(const Json& j, const LoadContext& ctx, const std::string& where);
+// How a reference was written, for messages: the object path or the prefab's path.
+std::string ReferenceText(const Json& j);
 Asset* ResolveAsset(const Json& j, const LoadContext& ctx, const std::string& where);
 
 template <class T, class = void>
@@ -208,7 +210,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         GameObject* o = ResolveObjectPath(j, ctx, where);
         if (!o) return;
         T* c = o->GetComponent<T>();
-        if (!c) return ctx.Error(where, "\"" + j.get<std::string>() + "\" has no component of the referenced type");
+        if (!c) return ctx.Error(where, "\"" + ReferenceText(j) + "\" has no component of the referenced type");
         v = c;
     }
     static void Remap(Ref<T>& v, const RemapContext& m) {
