@@ -24,6 +24,7 @@ struct BrokenCase {
     std::vector<std::string> expected;
     // What --validate adds: it also checks every prefab and data asset on its own.
     std::vector<std::string> validateAlso = {};
+    bool noBuildList = false;
 };
 
 // A scene whose object "A" holds a Holder with `fields`, beside "Plain", which holds nothing.
@@ -54,6 +55,9 @@ std::vector<BrokenCase> Cases() {
         {"EnabledNotBool", HolderFiles(R"("enabled": "yes")"), {kField + "enabled: expected true or false, got a string"}},
         {"Bool", HolderFiles(R"("_flag": 1)"), {kField + "_flag: expected true or false, got a number"}},
         {"IntFromFraction", HolderFiles(R"("_count": 2.5)"), {kField + "_count: expected a whole number, got a number"}},
+        {"IntTooLarge", HolderFiles(R"("_count": 3000000000)"),
+         {kField + "_count: 3000000000 is out of range (from -2147483648 to 2147483647)"}},
+        {"IntTooLargeWritten", HolderFiles(R"("_count": 1e30)"), {kField + "_count: 1e+30 is out of range (from -2147483648 to 2147483647)"}},
         {"IntFromString", HolderFiles(R"("_count": "3")"), {kField + "_count: expected a whole number, got a string"}},
         {"Float", HolderFiles(R"("_speed": "fast")"), {kField + "_speed: expected a number, got a string"}},
         {"String", HolderFiles(R"("_label": ["x"])"), {kField + "_label: expected a string, got a list"}},
@@ -111,6 +115,11 @@ std::vector<BrokenCase> Cases() {
          {"data/a.json:$.type: a data asset needs its \"type\", the name of its data-asset class"}},
         {"AssetFields", HolderFiles(R"("_data": "data/a.json")", {{"data/a.json", R"({"type": "TestSO", "_value": "x", "_more": 1})"}}),
          {"data/a.json:$._more: unknown field \"_more\" of TestSO", "data/a.json:$._value: expected a whole number, got a string"}},
+        {"BrokenAssetUsedTwice",
+         {{kScene, Scene(R"({"name": "A", "components": [{"type": "Holder", "_data": "data/a.json"}]},
+                            {"name": "B", "components": [{"type": "Holder", "_data": "data/a.json"}]})")},
+          {"data/a.json", R"({"type": "TestSO", "_value": true})"}},
+         {"data/a.json:$._value: expected a whole number, got a boolean"}},
         {"AssetOfAnotherType", HolderFiles(R"("_data": "data/o.json")", {{"data/o.json", R"({"type": "OtherSO"})"}}),
          {kField + "_data: \"data/o.json\" is not an asset of the expected type"}},
         {"AssetUsesItself", HolderFiles(R"("_data": "data/a.json")", {{"data/a.json", R"({"type": "TestSO", "_next": "data/a.json"})"}}),
@@ -139,6 +148,10 @@ std::vector<BrokenCase> Cases() {
          {{kScene, Scene(R"({"prefab": "prefabs/car.json"})")},
           {"prefabs/car.json", R"({"name": "Car", "components": [{"type": "Holder", "_count": true}]})"}},
          {"prefabs/car.json:$.components[0]._count: expected a whole number, got a boolean"}},
+        {"BrokenPrefabUsedTwice",
+         {{kScene, Scene(R"({"prefab": "prefabs/car.json"}, {"prefab": "prefabs/car.json", "name": "Car2"})")},
+          {"prefabs/car.json", R"({"name": "Car", "components": [{"type": "Nope"}]})"}},
+         {"prefabs/car.json:$.components[0].type: unknown component type \"Nope\""}},
         {"OverrideUnknownObject",
          {{kScene, Scene(R"({"prefab": "prefabs/car.json", "overrides": [{"object": "Wheel", "type": "Holder", "_count": 1}]})")},
           {"prefabs/car.json", R"({"name": "Car", "components": [{"type": "Holder"}]})"}},
@@ -175,7 +188,7 @@ std::vector<BrokenCase> Cases() {
         {"SceneWithoutObjects", {{kScene, R"({"name": "S"})"}}, {"scenes/s.json:$.objects: a scene needs its list of objects"}},
 
         // --- the build list ---
-        {"BuildMissing", {{"build.json", ""}}, {}},  // filled in below: no build.json at all
+        {"BuildMissing", {{kScene, Scene("")}}, {"build.json:$: cannot open the file"}, {}, true},
         {"BuildEmpty", {{"build.json", "[]"}}, {"build.json:$: expected a non-empty list of scene files"}},
         {"BuildNotAList", {{"build.json", R"({"scenes": []})"}}, {"build.json:$: expected a non-empty list of scene files"}},
         {"BuildEntryType", {{"build.json", R"(["scenes/s.json", 3])"}, {kScene, Scene("")}},
@@ -194,14 +207,13 @@ class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenFileTest, ReportsExactlyItsProblems) {
     const BrokenCase& bc = GetParam();
     testsupport::ContentRuntime c;
-    bool ownBuild = false;
+    bool ownBuild = bc.noBuildList;
     for (const auto& [path, text] : bc.files) {
         if (path == "build.json") ownBuild = true;
-        if (!(path == "build.json" && bc.label == "BuildMissing")) c.Write(path, text);
+        c.Write(path, text);
     }
     if (!ownBuild) c.Write("build.json", R"(["scenes/s.json"])");
-    std::vector<std::string> expected = bc.expected;
-    if (bc.label == "BuildMissing") expected = {"build.json:$: cannot open the file"};
+    const std::vector<std::string>& expected = bc.expected;
 
     std::vector<std::string> validateExpected = expected;
     validateExpected.insert(validateExpected.end(), bc.validateAlso.begin(), bc.validateAlso.end());
@@ -209,7 +221,7 @@ TEST_P(BrokenFileTest, ReportsExactlyItsProblems) {
     const LoadErrors validated = SceneLoader::ValidateContent(c.Dir().Path());
     EXPECT_EQ(validated.list, validateExpected) << "from --validate";
 
-    // Loading the first scene reports the same problems, once each.
+    // Loading the first scene reports the same problems.
     RuntimeConfig cfg;
     cfg.contentDir = c.Dir().Path();
     Runtime rt(cfg);
@@ -219,7 +231,6 @@ TEST_P(BrokenFileTest, ReportsExactlyItsProblems) {
         EXPECT_EQ(rt.ActiveScene(), nullptr);
     }
     std::sort(errors.begin(), errors.end());
-    errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
     EXPECT_EQ(errors, expected) << "from a load";
 }
 

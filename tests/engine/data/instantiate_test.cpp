@@ -285,3 +285,32 @@ TEST(PrefabUseTest, PrefabsInsidePrefabsAreCopiedWithTheirReferences) {
     EXPECT_EQ(live, 4u);
     (void)inert;
 }
+
+TEST(FieldLoadTest, EveryWrittenFormOfAValueLoads) {
+    testsupport::ContentRuntime c;
+    c.Write("scenes/s.json", R"({"name": "S", "objects": [
+        {"name": "A", "components": [{"type": "Holder", "_count": -2147483648, "_speed": 2, "_tint": "#FF000080",
+                                      "_mood": 1, "_target": null, "_list": [], "_offset": [0.5, -1, 1e3]}]},
+        {"name": "B", "components": [{"type": "Holder", "_count": 2147483647, "_tint": [0.5, 0.25, 0], "_mood": "angry",
+                                      "_parts": [{}]}]},
+        {"name": "C", "components": [{"type": "Holder", "_count": 3.0, "_tint": [0, 0, 0, 0.5], "enabled": false}]}]})");
+    Runtime& rt = c.Start({"scenes/s.json"});
+    ASSERT_EQ(c.Load(0), Log{});
+    const Holder& a = *rt.FindObject("S/A")->GetComponent<Holder>();
+    const Holder& b = *rt.FindObject("S/B")->GetComponent<Holder>();
+    const Holder& cc = *rt.FindObject("S/C")->GetComponent<Holder>();
+    EXPECT_EQ(a._count, -2147483647 - 1);
+    EXPECT_EQ(b._count, 2147483647);
+    EXPECT_EQ(cc._count, 3);
+    EXPECT_EQ(a._speed, 2.0f);
+    EXPECT_EQ(a._offset, Vec3(0.5f, -1, 1000));
+    EXPECT_EQ(a._tint, Color(1, 0, 0, 128 / 255.0f));
+    EXPECT_EQ(b._tint, Color(0.5f, 0.25f, 0, 1)) << "alpha defaults to 1";
+    EXPECT_EQ(cc._tint, Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(a._mood, datatests::Mood::Angry);
+    EXPECT_EQ(b._mood, datatests::Mood::Angry);
+    EXPECT_FALSE(a._target.WasSet());
+    EXPECT_EQ(b._parts, (std::vector<datatests::Part>{{"", 0}})) << "a record's missing fields keep their defaults";
+    EXPECT_FALSE(cc.Enabled());
+    EXPECT_TRUE(a.Enabled());
+}
