@@ -259,8 +259,9 @@ GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& sce
                     target = &t->gameObject();
                 }
                 Component* found = nullptr;
+                // The first of that type, as references to a component find it.
                 for (auto& c : target->Components())
-                    if (c->Type() && c->Type()->name == ov["type"].get<std::string>()) found = c.get();
+                    if (!found && c->Type() && c->Type()->name == ov["type"].get<std::string>()) found = c.get();
                 if (!found) {
                     b.ctx.Error(ow + ".type", "no component \"" + ov["type"].get<std::string>() + "\" on that object");
                     continue;

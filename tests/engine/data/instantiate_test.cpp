@@ -314,3 +314,19 @@ TEST(FieldLoadTest, EveryWrittenFormOfAValueLoads) {
     EXPECT_FALSE(cc.Enabled());
     EXPECT_TRUE(a.Enabled());
 }
+
+TEST(PrefabUseTest, AnOverrideChangesTheFirstComponentOfItsType) {
+    testsupport::ContentRuntime c;
+    c.Write("prefabs/p.json", R"({"name": "P", "components": [{"type": "Holder", "_count": 1}, {"type": "Holder", "_count": 2}]})");
+    c.Write("scenes/s.json", R"({"name": "S", "objects": [
+        {"prefab": "prefabs/p.json", "overrides": [{"type": "Holder", "_count": 9}]},
+        {"name": "Ref", "components": [{"type": "Holder", "_peer": "P"}]}]})");
+    Runtime& rt = c.Start({"scenes/s.json"});
+    ASSERT_EQ(c.Load(0), Log{});
+    std::vector<Holder*> holders;
+    rt.FindObject("S/P")->GetComponents(holders);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0]->_count, 9);
+    EXPECT_EQ(holders[1]->_count, 2);
+    EXPECT_EQ(rt.FindObject("S/Ref")->GetComponent<Holder>()->_peer.Get(), holders[0]) << "the one a reference finds";
+}
