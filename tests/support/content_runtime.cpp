@@ -1,3 +1,4 @@
+// See content_runtime.h.
 #include "support/content_runtime.h"
 
 #include <gtest/gtest.h>

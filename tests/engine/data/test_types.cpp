@@ -1,3 +1,4 @@
+// Registration of the data tests' types (see test_types.h).
 #include "test_types.h"
 
 namespace datatests {

@@ -27,13 +27,15 @@ public:
             .Field("_other", &Probe::_other)
             .Field("_note", &Probe::_note)
             .Field("_loadOnUpdate", &Probe::_loadOnUpdate)
-            .Field("_additive", &Probe::_additive);
+            .Field("_additive", &Probe::_additive)
+            .Field("_loadOnCreated", &Probe::_loadOnCreated);
     }
     Ref<Probe> _peer;
     Ref<GameObject> _other;
     std::string _note;
     int _loadOnUpdate = -1;
     bool _additive = false;
+    int _loadOnCreated = -1;
 
 protected:
     void Note(const char* hook) { g_log.push_back(gameObject().Path() + "." + hook); }
@@ -42,6 +44,7 @@ protected:
         if (_peer) seen += " peer=" + _peer->gameObject().Name() + "(" + _peer->_note + (_peer->WasCreated() ? ",created)" : ")");
         if (_other) seen += " other=" + _other->Name();
         g_log.push_back(seen);
+        if (_loadOnCreated >= 0) runtime().LoadScene(_loadOnCreated, LoadMode::Single);
     }
     void OnEnabled() override { Note("enabled"); }
     void OnStart() override { Note("start"); }
@@ -317,4 +320,20 @@ TEST_F(SceneLoadTest, EveryObjectExistsAndReferencesResolveBeforeAnyCreatedHook)
     late->SetActive(true);
     EXPECT_EQ(g_log, (Log{"A/First.start", "A/First/Kid.start", "A/Last.start", "A/Late.created peer=First(f,created)",
                           "A/Late.enabled"}));
+}
+
+TEST_F(SceneLoadTest, LoadAskedForByALoadedSceneWaitsForTheNextFrame) {
+    // A boot scene that moves on at once, as a start-up scene does.
+    c.Write("scenes/boot.json", R"({"name": "Boot", "objects": [
+        {"name": "Boot", "components": [{"type": "Probe", "_loadOnCreated": 1}]}]})");
+    Runtime& rt = c.Start({"scenes/boot.json", "scenes/b.json"});
+    ASSERT_EQ(c.Load(0), Log{});
+    EXPECT_EQ(rt.ActiveSceneBuildIndex(), 0) << "no load inside a load";
+    c.Frame();
+    EXPECT_EQ(rt.ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(g_log, (Log{"Boot/Boot.created", "Boot/Boot.enabled", "Boot/Boot.disabled", "Boot/Boot.destroyed",
+                          "B/B1.created", "B/B1.enabled", "B/B1.start"}))
+        << "the boot object never started: its scene was gone before the first frame's start hooks";
+    EXPECT_EQ(LoadedLines(c, 1).size(), 1u);
+    EXPECT_EQ(LoadedLines(c, 1)[0]["f"], 0);
 }
