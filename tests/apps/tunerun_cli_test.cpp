@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input_script.h"
 #include "support/content_runtime.h"
 #include "support/temp_content.h"
 
@@ -90,8 +91,18 @@ protected:
     std::string tap;
 };
 
-#define SKIP_WITHOUT_INPUT(lines)                                                  \
-    if (!FirstEvent(lines, "DemoTapper.OnTapped")) GTEST_SKIP() << "input scripts not wired yet"
+// Until the input scripts land, the stand-in accepts any file and plays nothing. A real script
+// loader refuses a file that is not there, so a tap that raises nothing is then a failure.
+bool InputScriptsWired() {
+    engine::InputScript script;
+    std::string error;
+    return !script.Load("/nonexistent/tunerun-input.json", &error);
+}
+
+#define SKIP_WITHOUT_INPUT(lines)                                                           \
+    if (!FirstEvent(lines, "DemoTapper.OnTapped") && !InputScriptsWired())                   \
+        GTEST_SKIP() << "input scripts not wired yet";                                       \
+    ASSERT_NE(FirstEvent(lines, "DemoTapper.OnTapped"), nullptr) << "the tap raised nothing"
 
 }  // namespace
 
@@ -262,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TunerunTest, MissingInputScriptIsABadCommandLine) {
     const RunResult r = Tunerun(dir, Demo() + " --frames 1 --input " + Quoted(dir.Path() + "/none.json"));
-    if (r.code == 0) GTEST_SKIP() << "input scripts not wired yet";
+    if (!InputScriptsWired()) GTEST_SKIP() << "input scripts not wired yet";
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("none.json"), std::string::npos) << r.err;
 }
