@@ -412,18 +412,29 @@ void Runtime::UnloadScene(Scene& scene) {
     if (activeScene_ == &scene) activeScene_ = nullptr;
 }
 
+namespace {
+// A broken prefab or data asset is read again at each place that uses it (a failed load is not
+// kept), so the same message can come several times; the designer needs it once.
+std::vector<std::string> EachOnce(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list)
+        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+    return out;
+}
+}  // namespace
+
 bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::string>* errors) {
     LoadErrors errs;
     if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
         errs.Add("build.json", "$", "no scene with build index " + std::to_string(buildIndex) + " (the build has " +
                                         std::to_string(buildList_.size()) + ")");
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     const std::string& rel = buildList_[size_t(buildIndex)];
     auto parsed = SceneLoader::ParseFile(config_.contentDir, rel, errs);
     if (!parsed) {
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     auto scene = std::make_unique<Scene>();
@@ -443,7 +454,7 @@ bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::strin
         for (GameObject* r : std::vector<GameObject*>(raw->roots_)) Destroy(r);
         ReleaseActivations();
         UnloadScene(*raw);
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     if (mode == LoadMode::Single) {
