@@ -3,6 +3,7 @@
 // lines (exit 2) and content that cannot be loaded (exit 1). Every run has its own data folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -193,6 +194,7 @@ TEST_F(TunerunTest, LevelStoresAReturningPlayerBeforeTheStart) {
     std::stringstream demo;
     demo << in.rdbuf();
     content.Write("scenes/demo.json", demo.str());
+    std::filesystem::copy(std::string(TUNERUN_CONTENT_DIR) + "/materials", content.Path() + "/materials");
     content.Write("build.json", R"(["scenes/demo.json", "scenes/demo.json", "scenes/demo.json"])");
     const RunResult r = Tunerun(dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
     ASSERT_EQ(r.code, 0) << r.err;
