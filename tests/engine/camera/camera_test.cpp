@@ -6,6 +6,7 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/graphics/camera.h"
 #include "engine/runtime/runtime.h"
+#include "support/temp_content.h"
 
 using namespace engine;
 
@@ -215,4 +216,29 @@ TEST(CameraBlend, WeightCurves) {
         {BlendStyle::Linear, -1, 0},        {BlendStyle::Cut, 0, 1},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(BlendWeight(c.style, c.f), c.want) << int(c.style) << " at " << c.f;
+}
+
+TEST(CameraScene, AuthoredCamerasDriveTheMainCamera) {
+    testsupport::TempDir dir;
+    dir.Write("build.json", R"(["scenes/s.json"])");
+    dir.Write("scenes/s.json", R"({"name": "Level", "objects": [
+      {"name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera"}, {"type": "CameraBrain", "_defaultBlend": 0.5, "_blendStyle": "linear"}]},
+      {"name": "Car", "position": [0, 0, 20], "rotation": [0, 90, 0]},
+      {"name": "PlayerCam", "rotation": [20, 0, 0], "components": [{"type": "VirtualCamera", "_follow": "Car",
+        "_body": {"followOffset": [0, 3, -6], "binding": "lockToTargetWithWorldUp"},
+        "_aim": "followRotation", "_fieldOfView": 50, "_priority": 10}]}]})");
+    RuntimeConfig cfg;
+    cfg.contentDir = dir.Path();
+    Runtime rt(cfg);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(rt.LoadBuildList(&errors));
+    ASSERT_TRUE(rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    rt.Frame(kDt);
+    GameObject* main = rt.FindObject("Main Camera");
+    EXPECT_EQ(main->GetComponent<CameraBrain>()->LiveCamera(), rt.FindObject("PlayerCam")->GetComponent<VirtualCamera>());
+    EXPECT_FLOAT_EQ(main->GetComponent<CameraBrain>()->DefaultBlend(), 0.5f);
+    ExpectVecNear(main->transform().Position(), {-6, 3, 20});
+    ExpectVecNear(main->transform().EulerAngles(), {20, 90, 0});
+    EXPECT_EQ(main->GetComponent<Camera>()->FieldOfView(), 50.0f);
 }
