@@ -157,11 +157,13 @@ void Animator::Advance(float dt) {
     } else {
         stateTime_ += dt * _states[size_t(state_)].speed;
     }
+    // The state's own pose first, so that a clip left at its exit time has shown its last frame.
+    ApplyPose();
     // A few steps at most: transitions that chain through states with no clip settle in one frame,
     // and a loop of them cannot hang the frame.
-    for (int i = 0; i < 8 && TakeTransition(); ++i) {
-    }
-    ApplyPose();
+    bool moved = false;
+    for (int i = 0; i < 8 && TakeTransition(); ++i) moved = true;
+    if (moved) ApplyPose();
 }
 
 TUNERUN_COMPONENT(Animator, "Animator");

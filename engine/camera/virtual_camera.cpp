@@ -39,38 +39,51 @@ Quat VirtualCamera::BindingRotation(const GameObject& target) const {
     return Quat(1, 0, 0, 0);
 }
 
-CameraPose VirtualCamera::TargetPose() const {
-    CameraPose p;
-    p.fieldOfView = _fieldOfView;
+Vec3 VirtualCamera::FollowPosition() const {
+    const GameObject* follow = _follow.Get();
+    if (!follow) return transform().Position();
+    return follow->transform().Position() + BindingRotation(*follow) * _body.followOffset;
+}
+
+Quat VirtualCamera::AimFrom(const Vec3& position) const {
     const Transform& own = transform();
     const GameObject* follow = _follow.Get();
-    const Quat bind = follow ? BindingRotation(*follow) : Quat(1, 0, 0, 0);
-    p.position = follow ? follow->transform().Position() + bind * _body.followOffset : own.Position();
     switch (_aim) {
-        case CameraAim::None: p.rotation = own.Rotation(); break;
-        case CameraAim::FollowRotation: p.rotation = follow ? bind * own.LocalRotation() : own.Rotation(); break;
-        case CameraAim::LookAt: p.rotation = own.Rotation(); break;  // aimed in UpdatePose, from the damped position
+        case CameraAim::None: break;
+        case CameraAim::FollowRotation:
+            if (follow) return BindingRotation(*follow) * own.LocalRotation();
+            break;
+        case CameraAim::LookAt: {
+            const GameObject* target = _lookAt.Get() ? _lookAt.Get() : follow;
+            if (!target) break;
+            const Transform& t = target->transform();
+            const Vec3 dir = t.Position() + t.Rotation() * _aimOffset - position;
+            if (glm::dot(dir, dir) > 1e-10f) return LookRotation(dir, kVecUp);
+            break;
+        }
     }
+    return own.Rotation();
+}
+
+CameraPose VirtualCamera::TargetPose() const {
+    CameraPose p;
+    p.position = FollowPosition();
+    p.rotation = AimFrom(p.position);
+    p.fieldOfView = _fieldOfView;
     return p;
 }
 
 void VirtualCamera::UpdatePose(float dt) {
-    CameraPose goal = TargetPose();
+    Vec3 position = FollowPosition();
     if (hasPose_ && _body.damping > 0 && _follow.Get()) {
         // Exponential approach: 99% of the way in `damping` seconds, the same at any frame rate.
         const float k = 1.0f - std::exp(-dt * 4.6051702f / _body.damping);
-        goal.position = pose_.position + (goal.position - pose_.position) * k;
+        position = pose_.position + (position - pose_.position) * k;
     }
-    if (_aim == CameraAim::LookAt) {
-        const GameObject* target = _lookAt.Get() ? _lookAt.Get() : _follow.Get();
-        if (target) {
-            const Transform& t = target->transform();
-            const Vec3 point = t.Position() + t.Rotation() * _aimOffset;
-            const Vec3 dir = point - goal.position;
-            if (glm::dot(dir, dir) > 1e-10f) goal.rotation = LookRotation(dir, kVecUp);
-        }
-    }
-    pose_ = goal;
+    // Aimed from where the camera really is, so a damped camera still looks at its target.
+    pose_.position = position;
+    pose_.rotation = AimFrom(position);
+    pose_.fieldOfView = _fieldOfView;
     hasPose_ = true;
 }
 

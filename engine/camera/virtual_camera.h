@@ -121,6 +121,8 @@ protected:
 
 private:
     Quat BindingRotation(const GameObject& target) const;
+    Vec3 FollowPosition() const;
+    Quat AimFrom(const Vec3& position) const;
 
     Ref<GameObject> _follow;
     Ref<GameObject> _lookAt;
