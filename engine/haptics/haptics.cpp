@@ -11,6 +11,16 @@ const char* HapticImpactName(HapticImpact impact) {
     return "Unknown";
 }
 
+int HapticPulseMilliseconds(HapticImpact impact) {
+    // Short enough to read as a tap rather than a buzz; each strength clearly longer than the last.
+    switch (impact) {
+        case HapticImpact::Light: return 10;
+        case HapticImpact::Medium: return 20;
+        case HapticImpact::Heavy: return 40;
+    }
+    return 0;
+}
+
 void HapticsService::Impact(HapticImpact impact) {
     requests_.push_back(impact);
     if (backend_) backend_(impact);

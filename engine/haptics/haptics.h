@@ -16,6 +16,8 @@ namespace engine {
 enum class HapticImpact { Light = 4, Medium = 5, Heavy = 6 };
 
 const char* HapticImpactName(HapticImpact impact);
+// How long a backend that can only vibrate (the browser) buzzes for each strength.
+int HapticPulseMilliseconds(HapticImpact impact);
 
 class HapticsService : public RuntimeService {
 public:
