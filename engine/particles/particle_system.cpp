@@ -132,13 +132,15 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne(0);
+    for (int i = 0; i < count && !Full(); ++i) EmitOne(0);
 }
 
 // --- simulation ---
 
+bool ParticleSystem::Full() const { return int(particles_.size()) >= std::max(0, _main.maxParticles); }
+
 void ParticleSystem::EmitOne(float age) {
-    if (int(particles_.size()) >= std::max(0, _main.maxParticles)) return;
+    if (Full()) return;
     // The draws happen in a fixed order, so a seed always gives the same particles.
     Vec3 pos(0, 0, 0), dir(0, 0, 1);
     const float r1 = Random(), r2 = Random(), r3 = Random();
@@ -207,6 +209,11 @@ void ParticleSystem::EmitOverSegment(float start, float length, float leftAfter)
         emitCarry_ += rate * length;
         while (emitCarry_ >= 1) {
             emitCarry_ -= 1;
+            if (Full()) {
+                // What a full system cannot take is not owed later.
+                emitCarry_ = std::fmod(emitCarry_, 1.0f);
+                break;
+            }
             // The moment the owed amount crossed a whole particle.
             EmitOne(emitCarry_ / rate + leftAfter);
         }
@@ -215,7 +222,7 @@ void ParticleSystem::EmitOverSegment(float start, float length, float leftAfter)
         for (int c = 0; c < std::max(1, b.cycles); ++c) {
             const float at = b.time + float(c) * std::max(0.0f, b.interval);
             if (at < start || at >= end) continue;
-            for (int k = 0; k < b.count; ++k) EmitOne(end - at + leftAfter);
+            for (int k = 0; k < b.count && !Full(); ++k) EmitOne(end - at + leftAfter);
         }
     }
 }

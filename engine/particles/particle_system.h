@@ -268,6 +268,7 @@ private:
     void StopSelf(StopBehavior behavior);
     template <class F>
     void ForEachSystem(bool withChildren, F&& f);
+    bool Full() const;
     void EmitOne(float ageAtEnd);
     void EmitOverSegment(float start, float length, float leftAfter);
     float Random();  // [0, 1)

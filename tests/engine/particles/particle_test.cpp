@@ -177,6 +177,27 @@ TEST(Particles, PlayWhileEmittingKeepsTheCycleAndPlayAfterwardsRestartsIt) {
     EXPECT_EQ(ps->ParticleCount(), 8);
 }
 
+TEST(Particles, MaxParticlesCapsEmissionWithoutWorkingThroughTheExcess) {
+    // Absurd authored numbers must neither overfill the system nor stall the frame.
+    struct Case {
+        const char* what;
+        float rate;
+        int burst;
+    };
+    const Case cases[] = {{"rate", 1e9f, 0}, {"burst", 0, 2000000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt{RuntimeConfig{}};
+        ParticleSystem* ps = MakeSystem(rt, [&](ParticleSystem& s) {
+            s.Main().maxParticles = 100;
+            s.Emission().rateOverTime = c.rate;
+            if (c.burst) s.Emission().bursts = {{0, c.burst, 1, 0}};
+        });
+        Frames(rt, 3);
+        EXPECT_EQ(ps->ParticleCount(), 100);
+    }
+}
+
 TEST(Particles, SameSeedGivesTheSameParticles) {
     auto capture = [](uint32_t seed) {
         RuntimeConfig cfg;
