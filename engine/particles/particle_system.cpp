@@ -251,7 +251,8 @@ void ParticleSystem::Simulate(float dt) {
         }
         const float duration = std::max(kMinDuration, _main.duration);
         while (left > 0 && emitting_) {
-            const float toEnd = duration - time_;
+            // A duration shortened while the cycle ran past it ends the cycle now.
+            const float toEnd = std::max(0.0f, duration - time_);
             const bool reachesEnd = left >= toEnd;
             const float step = reachesEnd ? toEnd : left;
             left -= step;
