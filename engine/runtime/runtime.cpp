@@ -36,8 +36,10 @@ Runtime::~Runtime() {
 
 int Runtime::RandomRange(int lo, int hi) {
     if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> d(lo, hi - 1);
-    return d(rng_);
+    // Scaled by hand rather than with std::uniform_int_distribution, whose results differ
+    // between standard libraries: the native and web builds draw the same numbers.
+    const uint64_t range = uint64_t(int64_t(hi) - int64_t(lo));
+    return int(int64_t(lo) + int64_t((uint64_t(rng_()) * range) >> 32));
 }
 
 float Runtime::RandomValue() {
