@@ -144,7 +144,13 @@ int PlatformStart(RunOptions& options, std::function<int()> body) {
         FS.mount(IDBFS, {}, '/data');
         FS.syncfs(true, function(err) {
             if (err) console.error('tunerun: could not read saved progress: ' + err);
-            Module.ccall('tunerun_web_ready', null, [], []);
+            // Starting the frame loop leaves the run's start-up by throwing 'unwind' (the
+            // browser's stand-in for a loop that never returns); it is no error.
+            try {
+                Module.ccall('tunerun_web_ready', null, [], []);
+            } catch (e) {
+                if (e !== 'unwind') throw e;
+            }
         });
     });
     return 0;
