@@ -7,7 +7,8 @@
 //   - a tap reaches the game (the event in the trace, written to the console by ?trace=-),
 //     once per tap;
 //   - a real touch drag (down, moves, up) reaches the game;
-//   - the settings store reaches IndexedDB, and a reload reads it back.
+//   - the settings store reaches IndexedDB, and a reload reads it back;
+//   - a link that cannot start a run (bad option, missing content) says why on the page.
 // It prints the bundle sizes, the time to the first drawn frame and the frame rate.
 //
 // What is checked comes from one table per content (VARIANTS below): "demo" is the demo scene,
@@ -101,6 +102,12 @@ const VARIANTS = {
     };
   },
 };
+
+// Links that cannot start a run: the page says why instead of loading for ever.
+const BAD_LINKS = [
+  { query: { level: 'abc' }, shows: (t) => t.startsWith('tunerun: --level:') },
+  { query: { content: '/no-such-folder' }, shows: (t) => t.startsWith('tunerun: ') && t.includes('build.json') },
+];
 
 // ---------------------------------------------------------------------------------------------
 
@@ -375,6 +382,14 @@ async function main() {
 
     const problems = [...errorsBefore, ...session.errors];
     check('no page errors, console errors or game errors', problems.length === 0, problems.slice(0, 5).join(' | '));
+
+    for (const bad of BAD_LINKS) {
+      const q = queryString(bad.query);
+      await page.goto(server.url + q);
+      const shown = await page.waitForFunction(() => window.tunerunError, null, { timeout: LOAD_TIMEOUT_MS })
+        .then(() => page.evaluate(() => document.getElementById('status').textContent), () => '(nothing)');
+      check(`the page says why ${q} cannot start`, bad.shows(shown), shown);
+    }
     await context.close();
   } catch (e) {
     check('the browser test ran to the end', false, e.message);
