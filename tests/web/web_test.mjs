@@ -33,7 +33,9 @@ const BUILD_LIST = path.join(ROOT, 'content/build.json');
 
 // ---------------------------------------------------------------------------------------------
 // What to check, per content. Positions are fractions of the screen, [x, y] from the
-// bottom-left, as in input scripts. Colours are judged on 8-bit sRGB pixels of the canvas.
+// bottom-left, as in input scripts. Colours are judged on 8-bit sRGB pixels of the canvas, in
+// the first frames after the run is ready; the colour tests run in the page (their source is
+// sent there), so they use nothing from outside themselves.
 
 const isRed = ([r, g, b]) => r > 140 && g < 90 && b < 90 && r > 2 * g;
 const isGreen = ([r, g, b]) => g > 100 && g > r + 25 && g > b + 25;
