@@ -307,6 +307,8 @@ TEST(RunnerController, TakingControlAwayRecentresTheCarForGood) {
         ASSERT_GT(t.LeanAngle(), 1.0f);
 
         c.raise();
+        // The lean tweens are cut off: only the slide to the centre and the levelling are left.
+        EXPECT_EQ(t.rt.Get<engine::TweenService>().Count(), 2u);
         float x = t.X(), lean = t.LeanAngle();
         for (int f = 0; f < kFramesPerTransition; ++f) {
             t.Drag(40, 1);  // the finger goes on pushing right
@@ -354,6 +356,23 @@ TEST(RunnerController, WheelieRisesHoldsAndComesDown) {
     t.In().FeedKey(engine::Key::Left, true);
     t.Frame(30);
     EXPECT_EQ(t.steering->transform().LocalPosition(), Vec3(0, 0, 0)) << "control stays off";
+}
+
+// The two steps keep their own positions: the keys move the object, the touches build up
+// _xPosition, so a finger that moves after the keys puts the car back where touches last had it.
+TEST(RunnerController, TouchSteeringKeepsItsOwnPosition) {
+    Rig t;
+    t.runner->EnableControl();
+    t.Drag(6, 12);
+    const float touched = t.X();
+    t.Lift();
+    t.In().FeedKey(engine::Key::Left, true);
+    t.Frame(30);
+    t.In().FeedKey(engine::Key::Left, false);
+    t.Frame(30);
+    ASSERT_LT(t.X(), -1.0f);
+    t.Drag(6, 1);
+    EXPECT_NEAR(t.X(), touched + TouchShift(6), 1e-5f);
 }
 
 // Desktop: the platform reports a mouse drag as touch 0, and it steers as a finger does.
