@@ -57,7 +57,8 @@ TweenHandle TweenHandle::SetEase(Ease e) const {
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
     if (TweenService* s = Service())
-        if (auto* h = s->Find(slot_, gen_)) h->delay = seconds > 0 ? seconds : 0;
+        if (auto* h = s->Find(slot_, gen_))
+            if (!(h->flags & TweenService::kPlaying)) h->clock = -double(seconds > 0 ? seconds : 0);
     return *this;
 }
 
@@ -65,7 +66,11 @@ TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
     if (TweenService* s = Service()) {
         if (auto* h = s->Find(slot_, gen_)) {
             h->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-            h->loopType = type;
+            if (type == LoopType::Yoyo) {
+                h->flags |= TweenService::kYoyo;
+            } else {
+                h->flags &= uint8_t(~TweenService::kYoyo);
+            }
         }
     }
     return *this;
@@ -176,7 +181,8 @@ TweenHandle TweenService::Add(Prop prop, ObjectId target, void* object, float du
     s.get = nullptr;
 
     Hot h;
-    h.duration = duration > 0 ? duration : 0;
+    // Shorter than a microsecond is no duration at all (and keeps 1 / duration finite).
+    h.invDuration = duration > 1e-6f ? 1.0f / duration : 0;
     h.slot = slot;
     h.target = target;
     h.object = object;
@@ -262,12 +268,11 @@ void TweenService::StartPlaying(uint32_t i) {
         case Prop::LocalRotation: {
             const Transform& t = static_cast<GameObject*>(h.object)->transform();
             s.fromQ = t.LocalRotation();
+            // Kept to be written back exactly after an even number of back-and-forth loops.
             s.from3 = t.LocalEulerAngles();
             s.toQ = QuatFromEuler(s.to3);
             // The shortest way: q and -q are the same rotation, take the one on this side.
             if (glm::dot(s.fromQ, s.toQ) < 0) s.toQ = -s.toQ;
-            // The Euler angles written at the end: the target's, or the start's after an even
-            // number of back-and-forth loops.
             break;
         }
         case Prop::LocalScale: s.from3 = static_cast<GameObject*>(h.object)->transform().LocalScale(); break;
@@ -339,6 +344,24 @@ void TweenService::WriteEnd(const Hot& h, bool atTarget) const {
     }
 }
 
+void TweenService::CrossLoops(Hot& h) {
+    // A clock within a hair of a loop's end counts as that end (sums of float deltas).
+    const double eps = kEndEpsilon * double(h.invDuration);
+    if (h.clock <= 1.0 - eps) return;
+    const double whole = std::floor(h.clock + eps);
+    h.clock -= whole;
+    h.loop += int32_t(whole);
+    if (h.loops < 0) h.loop &= 1;
+}
+
+// Inlined by force: it is the inner loop of every frame, and g++ leaves it out of line.
+[[gnu::always_inline]] inline float TweenService::Progress(const Hot& h) {
+    const double eps = kEndEpsilon * double(h.invDuration);
+    float p = h.clock < eps ? 0.0f : float(h.clock);
+    if ((h.flags & kYoyo) && (h.loop & 1)) p = 1.0f - p;
+    return EaseValue(h.ease, p);
+}
+
 bool TweenService::Advance(uint32_t i, int64_t frame, double dt, Action& done) {
     {
         Hot& h = hot_[i];
@@ -350,38 +373,38 @@ bool TweenService::Advance(uint32_t i, int64_t frame, double dt, Action& done) {
             if (slots_[h.slot].bornFrame >= frame) return true;  // made this frame: counts from the next
             h.flags &= uint8_t(~kFresh);
         }
-        h.elapsed += dt;
-        if (!(h.flags & kPlaying)) {
-            if (h.elapsed - h.delay + kEndEpsilon < 0) return true;
+        if (h.flags & kPlaying) {
+            h.clock += dt * double(h.invDuration);
+        } else {
+            h.clock += dt;
+            if (h.clock + kEndEpsilon < 0) return true;  // still in its delay
+            const double over = h.clock > 0 ? h.clock : 0;
             StartPlaying(i);
+            // Index again: StartPlaying ran a getter, which is game code.
+            Hot& p = hot_[i];
+            p.clock = over * double(p.invDuration);
+            p.loop = 0;
         }
     }
-    const Hot& h = hot_[i];
-    double t = h.elapsed - h.delay;
-    if (t < 0) t = 0;
-    const bool yoyo = h.loopType == LoopType::Yoyo;
+    Hot& h = hot_[i];
     const bool endless = h.loops < 0;
-    const double d = h.duration;
-    if (d <= 0 || (!endless && t + kEndEpsilon >= d * h.loops)) {
-        const bool atTarget = endless || !yoyo || (h.loops % 2) == 1;
+    if (h.invDuration <= 0) {
+        // No duration: straight to the end; an endless one rests at its target.
+        const bool atTarget = endless || !(h.flags & kYoyo) || (h.loops % 2) == 1;
         WriteEnd(h, atTarget);
-        if (endless) return true;  // a zero-length endless tween rests at its target
-        // Index again: the write may have run game code (a float setter).
+        if (endless) return true;
+        done = std::move(slots_[h.slot].onComplete);
+        Release(i);
+        return false;
+    }
+    CrossLoops(h);
+    if (!endless && h.loop >= h.loops) {
+        WriteEnd(h, !(h.flags & kYoyo) || (h.loops % 2) == 1);
         done = std::move(slots_[hot_[i].slot].onComplete);
         Release(i);
         return false;
     }
-    double loop = std::floor(t / d);
-    double into = t - loop * d;
-    if (into < kEndEpsilon) {
-        into = 0;
-    } else if (into > d - kEndEpsilon) {
-        loop += 1;
-        into = 0;
-    }
-    float p = float(into / d);
-    if (yoyo && (int64_t(loop) & 1)) p = 1.0f - p;
-    Write(h, EaseValue(h.ease, p));
+    Write(h, Progress(h));
     return true;
 }
 
@@ -401,17 +424,44 @@ void TweenService::Step(FrameStage stage) {
     // One pass: advance each live record and slide it down over the dead ones, keeping the
     // creation order. Callbacks run in the pass, in order; tweens they start land past `n` and
     // are moved down after it.
+    //
+    // Most records are plain playing tweens in the middle of their loops: they take the short
+    // way below; starts, ends, delays and dead targets take Advance. Consecutive tweens of one
+    // target test its liveness once; a callback may destroy objects, so it forgets that target.
+    // (Objects are only freed at the end of the frame, so a write within the pass is safe.)
+    ObjectId known{};  // a target seen alive in this pass; the default id is never alive
     const size_t n = hot_.size();
     size_t w = 0;
     for (size_t r = 0; r < n; ++r) {
         if (hot_[r].flags & kDead) continue;
         if (w != r) MoveRecord(r, w);
-        const double dt = (hot_[w].flags & kUnscaled) ? unscaled : scaled;
+        Hot& h = hot_[w];
+        const double dt = (h.flags & kUnscaled) ? unscaled : scaled;
+        if ((h.flags & (kFresh | kPlaying)) == kPlaying && h.invDuration > 0 &&
+            (h.target == known || LivenessTable::IsAlive(h.target))) {
+            known = h.target;
+            const double c = h.clock + dt * double(h.invDuration);
+            // Inside the current loop: no loop end, no completion to look after.
+            if (c <= 1.0 - kEndEpsilon * double(h.invDuration)) {
+                h.clock = c;
+                const float e = Progress(h);
+                if (h.prop == Prop::Float) {
+                    h.set(h.object, h.from + (h.to - h.from) * e);
+                } else if (h.prop == Prop::FloatValue) {
+                    *static_cast<float*>(h.object) = h.from + (h.to - h.from) * e;
+                } else {
+                    Write(h, e);
+                }
+                ++w;
+                continue;
+            }
+        }
         Action done;
         if (Advance(uint32_t(w), frame, dt, done)) {
             ++w;
-        } else {
+        } else if (done) {
             done();
+            known = ObjectId{};
         }
     }
     for (size_t r = n; r < hot_.size(); ++r) {

@@ -195,14 +195,18 @@ private:
         kPlaying = 2,   // the delay is over and the from-value was read
         kFresh = 4,     // made in the frame given by its slot's bornFrame
         kUnscaled = 8,
+        kYoyo = 16,
     };
 
-    // The part of a tween the step reads every frame, in creation order.
+    // The part of a tween the step reads every frame, in creation order; one cache line.
     struct Hot {
-        double elapsed = 0;  // seconds counted since the tween was made, delay included
-        float duration = 0;
-        float delay = 0;
-        int32_t loops = 1;   // negative: endless
+        // Before it plays: seconds, from minus the delay up to 0. Playing: how far into the
+        // current loop, in loops (0 to 1); it may sit a hair below 0 after a loop's end, so
+        // that rounding never adds up over endless loops.
+        double clock = 0;
+        float invDuration = 0;  // 1 / duration; 0 for a tween of no duration
+        int32_t loops = 1;      // negative: endless
+        int32_t loop = 0;       // the loop playing now (endless: only its parity is kept)
         uint32_t slot = 0;
         ObjectId target{};
         void* object = nullptr;
@@ -210,10 +214,10 @@ private:
         float from = 0, to = 0;  // scalar properties
         Prop prop = Prop::Float;
         Ease ease = kDefaultEase;
-        LoopType loopType = LoopType::Restart;
         uint8_t flags = 0;
         uint8_t axis = 0;
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Hot) == 64);
 
     // The rest, by handle slot; slots never move, so handles and callbacks stay put.
     struct Slot {
@@ -232,6 +236,10 @@ private:
     Hot* Find(uint32_t slot, uint32_t gen);
     void Release(uint32_t denseIndex);  // frees the slot; the record becomes a tombstone
     void StartPlaying(uint32_t i);
+    // Moves a playing tween's clock on to the next loop when it reached the end of one.
+    static void CrossLoops(Hot& h);
+    // The eased progress of a playing tween within its current loop.
+    static float Progress(const Hot& h);
     void Write(const Hot& h, float e) const;
     void WriteEnd(const Hot& h, bool atTarget) const;
     // Advances one record; false when it ended (the record is then released and `done` holds

@@ -1,3 +1,4 @@
+// The canvas: scaling, drawing its subtree, hit testing; and the pointer's taps on buttons.
 #include "engine/ui/canvas.h"
 
 #include <algorithm>

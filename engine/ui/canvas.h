@@ -8,9 +8,13 @@
 // and 1 the height only. With 0.5 a 720x1280 layout keeps its proportions from tall 9:21 phones
 // to 4:3 tablets, anchors taking up what the scale does not.
 //
-// The pointer is handled here too (UIService): each frame, once, a press and a release over the
-// same button tap it. Hit testing walks the canvases the way they are drawn, so the element drawn
-// on top is the one that is hit.
+// A canvas below another canvas is a layer of its own over the whole screen, drawn in its own
+// sort order; the outer canvas leaves that subtree to it.
+//
+// The pointer is handled here too (UIService): a press and a release over the same button tap
+// it. The pointer is read once per frame, in the per-frame hooks, when the first canvas updates,
+// so a tapped operation runs among the per-frame hooks of that frame. Hit testing walks the
+// canvases the way they are drawn, so the element drawn on top is the one that is hit.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// World sprites submitted to the renderer while enabled.
 #include "engine/ui/sprite_renderer.h"
 
 #include "engine/runtime/runtime.h"

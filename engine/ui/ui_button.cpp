@@ -1,3 +1,4 @@
+// Button bindings: checked when a file loads, called when tapped.
 #include "engine/ui/ui_button.h"
 
 #include "engine/object/game_object.h"

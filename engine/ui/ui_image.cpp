@@ -1,3 +1,4 @@
+// Screen images drawn as UI quads of their element's frame.
 #include "engine/ui/ui_image.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
+// Layout arithmetic of screen elements: anchors, pivot, offsets and the transform's turn and scale.
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"

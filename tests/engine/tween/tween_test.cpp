@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/routine/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/text/text_label.h"
 
@@ -439,6 +440,35 @@ TEST_F(TweenTest, AZeroDurationJumpsToTheEndInTheNextFrame) {
     EXPECT_EQ(endless, 2);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens.Count(), 1u);
+}
+
+// --- tweens started inside the frame ---
+
+// Starts its tweens from OnUpdate and from a routine, as the game does.
+class Starter : public Component {
+public:
+    std::vector<int64_t> completedAt;
+    int64_t Frame() const { return runtime().GetTime().frameCount; }
+    Routine WaitThenTween() {
+        co_await WaitSeconds(0.5f);
+        Tween::LocalMoveY(gameObject(), 1, 0.5f).OnComplete([this] { completedAt.push_back(Frame()); });
+    }
+
+protected:
+    void OnUpdate() override {
+        if (Frame() == 5) {
+            Tween::LocalMoveX(gameObject(), 1, 0.5f).OnComplete([this] { completedAt.push_back(Frame()); });
+            StartRoutine(*this, WaitThenTween());
+        }
+    }
+};
+
+TEST_F(TweenTest, ATweenStartedInAFrameCountsFromTheNextLikeARoutine) {
+    auto* s = obj->AddComponent<Starter>();
+    Run(100);
+    // From OnUpdate of frame 5: 30 frames; the routine's wait (30 frames) and then its tween's.
+    EXPECT_EQ(s->completedAt, (std::vector<int64_t>{35, 65}));
+    EXPECT_EQ(obj->transform().LocalPosition(), Vec3(1, 1, 0));
 }
 
 // --- allocation ---
