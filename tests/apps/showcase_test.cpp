@@ -204,6 +204,23 @@ TEST(ShowcaseContent, ValidatesClean) {
     EXPECT_EQ(code, 0) << out;
 }
 
+TEST(ShowcaseContent, ABlockWithNowhereToGoIsAValidationError) {
+    testsupport::TempDir dir;
+    dir.Write("build.json", R"(["scenes/s.json"])");
+    dir.Write("scenes/s.json", R"({"name": "S", "objects": [{"name": "Box", "components": [
+        {"type": "MeshRenderer", "_parts": [{"shape": "box"}]},
+        {"type": "ShowcaseBlock", "_renderer": null, "_slot": -2, "_properties": [{"color": [1, 0, 0, 1]}]}]}]})");
+    std::string out;
+    const int code = testsupport::RunCommand(
+        std::string(Quoted(TUNERUN_EXE)) + " --validate --content " + Quoted(dir.Path()) + " --data-dir " + Quoted(dir.Path() + "/data"),
+        &out);
+    EXPECT_EQ(code, 1);
+    for (const char* place : {"$.objects[0].components[1]._renderer: names no mesh renderer",
+                              "$.objects[0].components[1]._slot: expected -1",
+                              "$.objects[0].components[1]._properties[0].name: expected a property name"})
+        EXPECT_NE(out.find(std::string("scenes/s.json:") + place), std::string::npos) << place << "\n" << out;
+}
+
 TEST(ShowcaseContent, HigherPriorityCameraIsLiveAndTheDoorHasOpened) {
     ShowcaseScene& sc = SharedScene();
     ASSERT_TRUE(sc.Ok()) << sc.Error();
