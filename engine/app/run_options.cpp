@@ -52,7 +52,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* o, std::stri
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char** v) {
-            if (i + 1 >= argc) {
+            // "--content --frames 2" lost the folder; taking "--frames" for it would blame the "2".
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 *error = a + ": needs a value";
                 return false;
             }

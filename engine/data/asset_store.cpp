@@ -68,6 +68,16 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
     if (best) {
         asset = (*best)(full, norm, errors, where);
     } else if (EndsWith(norm, ".json")) {
+        if (loading_.count(norm)) {
+            errors.AddAt(where, "the data asset \"" + norm + "\" uses itself");
+            return nullptr;
+        }
+        loading_.insert(norm);
+        struct Done {
+            std::set<std::string>& set;
+            const std::string& key;
+            ~Done() { set.erase(key); }
+        } done{loading_, norm};
         auto json = SceneLoader::ParseFile(contentDir_, norm, errors);
         if (!json) return nullptr;
         if (!json->is_object()) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -43,6 +44,9 @@ private:
     static std::vector<std::pair<std::string, Loader>>& Loaders();
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
+    // Data assets being loaded now: one that refers back to itself, directly or through
+    // others, is an error instead of an endless recursion.
+    std::set<std::string> loading_;
 };
 
 }  // namespace engine

@@ -81,6 +81,12 @@ GameObject* ResolveObjectPath(const Json& j, const LoadContext& ctx, const std::
     return it->second;
 }
 
+std::string ReferenceText(const Json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) return j["prefab"].get<std::string>();
+    return j.dump();
+}
+
 Asset* ResolveAsset(const Json& j, const LoadContext& ctx, const std::string& where) {
     if (!j.is_string()) {
         ctx.Error(where, "expected an asset's content path, got " + JsonTypeName(j));

@@ -8,6 +8,7 @@
 #include "engine/data/asset_store.h"
 #include "engine/data/type_info.h"
 #include "engine/runtime/runtime.h"
+#include "engine/trace/trace.h"
 
 namespace engine {
 
@@ -50,6 +51,15 @@ std::optional<Json> SceneLoader::ParseFile(const std::string& contentDir, const 
                                   ": " + what);
         return std::nullopt;
     }
+}
+
+void SceneLoader::SetAuthoredActive(GameObject& obj, bool active) {
+    // The object's hooks have not run yet (they are held back or it has no components), so
+    // nothing else can write to the trace while it is switched off.
+    TraceSink* trace = TraceSink::Current();
+    TraceSink::SetCurrent(nullptr);
+    obj.SetActive(active);
+    TraceSink::SetCurrent(trace);
 }
 
 std::vector<std::string> SceneLoader::ReadBuildList(const std::string& contentDir, LoadErrors& errors) {
@@ -221,7 +231,7 @@ GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& sce
     if (auto it = j.find("name"); it != j.end() && it->is_string()) o->SetName(it->get<std::string>());
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) {
-            o->SetActive(it->get<bool>());
+            SceneLoader::SetAuthoredActive(*o, it->get<bool>());
         } else {
             b.ctx.Error(where + ".active", "expected true or false");
         }
@@ -250,8 +260,9 @@ GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& sce
                     target = &t->gameObject();
                 }
                 Component* found = nullptr;
+                // The first of that type, as references to a component find it.
                 for (auto& c : target->Components())
-                    if (c->Type() && c->Type()->name == ov["type"].get<std::string>()) found = c.get();
+                    if (!found && c->Type() && c->Type()->name == ov["type"].get<std::string>()) found = c.get();
                 if (!found) {
                     b.ctx.Error(ow + ".type", "no component \"" + ov["type"].get<std::string>() + "\" on that object");
                     continue;
@@ -296,7 +307,7 @@ GameObject* MakeObject(Build& b, const Json& j, Transform* parent, Scene& scene,
     GameObject* o = b.rt.CreateObject(name, &scene);
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) {
-            o->SetActive(it->get<bool>());
+            SceneLoader::SetAuthoredActive(*o, it->get<bool>());
         } else {
             b.ctx.Error(where + ".active", "expected true or false, got " + JsonTypeName(*it));
         }

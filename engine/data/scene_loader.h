@@ -43,6 +43,9 @@ public:
     // Loads and checks every scene of the build, the prefabs and data assets they use, and
     // every other prefab and data asset under content/. Returns the problems found.
     static LoadErrors ValidateContent(const std::string& contentDir);
+    // Gives a new object its authored active flag. No `active` trace line: the flag starts
+    // that way, it does not change.
+    static void SetAuthoredActive(GameObject& obj, bool active);
 };
 
 }  // namespace engine

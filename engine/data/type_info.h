@@ -13,7 +13,9 @@
 // beside the fields with t.Operation("LevelStart", &LevelStartPanel::LevelStart).
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +62,8 @@ struct RemapContext {
 std::string JsonTypeName(const Json& j);
 bool LoadFloatArray(const Json& j, float* out, int n, const LoadContext& ctx, const std::string& where);
 GameObject* ResolveObjectPath(const Json& j, const LoadContext& ctx, const std::string& where);
+// How a reference was written, for messages: the object path or the prefab's path.
+std::string ReferenceText(const Json& j);
 Asset* ResolveAsset(const Json& j, const LoadContext& ctx, const std::string& where);
 
 template <class T, class = void>
@@ -79,12 +83,30 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* Name() { return "int"; }
     static void Load(const Json& j, T& v, const LoadContext& ctx, const std::string& where) {
-        if (j.is_number_integer()) {
-            v = T(j.get<int64_t>());
-        } else if (j.is_number_float() && double(int64_t(j.get<double>())) == j.get<double>()) {
-            v = T(j.get<double>());
+        if (!j.is_number() || (j.is_number_float() && std::floor(j.get<double>()) != j.get<double>()))
+            return ctx.Error(where, "expected a whole number, got " + JsonTypeName(j));
+        // A number the field cannot hold would wrap round to another value without a word.
+        using L = std::numeric_limits<T>;
+        const double hi = std::ldexp(1.0, L::digits);  // 2^31 for int: the first value past the top
+        bool inRange;
+        if (j.is_number_unsigned()) {
+            inRange = j.get<uint64_t>() <= uint64_t(L::max());
+        } else if (j.is_number_integer()) {
+            const int64_t i = j.get<int64_t>();
+            inRange = i < 0 ? std::is_signed_v<T> && i >= int64_t(L::min()) : uint64_t(i) <= uint64_t(L::max());
         } else {
-            ctx.Error(where, "expected a whole number, got " + JsonTypeName(j));
+            const double d = j.get<double>();
+            inRange = d >= (std::is_signed_v<T> ? -hi : 0.0) && d < hi;
+        }
+        if (!inRange)
+            return ctx.Error(where, j.dump() + " is out of range (from " + std::to_string(L::min()) + " to " +
+                                        std::to_string(L::max()) + ")");
+        if (j.is_number_unsigned()) {
+            v = T(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            v = T(j.get<int64_t>());
+        } else {
+            v = T(j.get<double>());
         }
     }
     static void Remap(T&, const RemapContext&) {}
@@ -208,7 +230,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         GameObject* o = ResolveObjectPath(j, ctx, where);
         if (!o) return;
         T* c = o->GetComponent<T>();
-        if (!c) return ctx.Error(where, "\"" + j.get<std::string>() + "\" has no component of the referenced type");
+        if (!c) return ctx.Error(where, "\"" + ReferenceText(j) + "\" has no component of the referenced type");
         v = c;
     }
     static void Remap(Ref<T>& v, const RemapContext& m) {

@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    Camera() { SkipFrameUpdates(); }
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float f) { _fieldOfView = f; }
     float NearClip() const { return _near; }
@@ -40,6 +41,7 @@ private:
 // light and fog.
 class Light : public Component {
 public:
+    Light() { SkipFrameUpdates(); }
     const Color& LightColor() const { return _color; }
     float Intensity() const { return _intensity; }
     const Color& Ambient() const { return _ambient; }

@@ -44,6 +44,7 @@ std::shared_ptr<Mesh> MeshForParts(const std::vector<MeshPart>& parts);
 
 class MeshRenderer : public Component, public WorldDrawable {
 public:
+    MeshRenderer() { SkipFrameUpdates(); }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     const Mesh* GetMesh() const { return mesh_.get(); }
     int MaterialCount() const { return int(_materials.size()); }

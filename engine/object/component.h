@@ -46,6 +46,10 @@ public:
     bool WasCreated() const { return created_; }
 
 protected:
+    // Components that never need OnUpdate/OnLateUpdate (renderers, colliders, UI elements) call
+    // this in their constructor, so the per-frame loops do not visit them.
+    void SkipFrameUpdates() { updates_ = false; }
+
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
@@ -68,6 +72,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled has not since
+    bool updates_ = true;
 };
 
 }  // namespace engine

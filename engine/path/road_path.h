@@ -48,6 +48,7 @@ struct AuthoredRoadStyle {
 
 class RoadPath : public Component, public WorldDrawable {
 public:
+    RoadPath() { SkipFrameUpdates(); }
     // The path in the object's space.
     const BezierPath& Path() const { return path_; }
     float Length() const { return path_.Length(); }

@@ -21,6 +21,7 @@ class PhysicsService;
 
 class Collider : public Component {
 public:
+    Collider() { SkipFrameUpdates(); }
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool on);
     // Centre of the volume in the object's local space.

@@ -1,5 +1,6 @@
 // Copies of template objects, prefab assets, and moving roots between scenes.
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/type_info.h"
@@ -14,7 +15,7 @@ GameObject* CloneTree(Runtime& rt, const GameObject& src, Transform* parent, Sce
     GameObject* o = rt.CreateObject(src.Name(), scene);
     o->SetTag(src.Tag());
     o->SetLayer(src.Layer());
-    if (!src.ActiveSelf()) o->SetActive(false);
+    if (!src.ActiveSelf()) SceneLoader::SetAuthoredActive(*o, false);
     if (parent) o->transform().SetParent(parent, false);
     o->transform().SetLocalPosition(src.transform().LocalPosition());
     o->transform().SetLocalRotation(src.transform().LocalRotation());
@@ -96,6 +97,12 @@ GameObject* Runtime::LoadPrefab(const std::string& relPath, LoadErrors& errors, 
     if (auto it = prefabs_.find(norm); it != prefabs_.end()) {
         if (!it->second) errors.AddAt(where, "the prefab \"" + norm + "\" uses itself");
         return it->second;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(config_.contentDir) / norm, ec)) {
+        // Named at the place that uses it: the prefab file itself has no place to point at.
+        errors.AddAt(where, "no prefab file \"" + norm + "\" in the content folder");
+        return nullptr;
     }
     auto parsed = SceneLoader::ParseFile(config_.contentDir, norm, errors);
     if (!parsed) return nullptr;

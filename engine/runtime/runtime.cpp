@@ -36,8 +36,10 @@ Runtime::~Runtime() {
 
 int Runtime::RandomRange(int lo, int hi) {
     if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> d(lo, hi - 1);
-    return d(rng_);
+    // Scaled by hand rather than with std::uniform_int_distribution, whose results differ
+    // between standard libraries: the native and web builds draw the same numbers.
+    const uint64_t range = uint64_t(int64_t(hi) - int64_t(lo));
+    return int(int64_t(lo) + int64_t((uint64_t(rng_()) * range) >> 32));
 }
 
 float Runtime::RandomValue() {
@@ -77,6 +79,7 @@ Scene* Runtime::SurvivorScene() {
 void Runtime::RegisterComponent(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
     components_.push_back(c);
+    if (c->updates_) updatables_.push_back(c);
     GameObject& o = *c->owner_;
     if (o.activeInHierarchy_ && !o.destroyed_) {
         if (activationHold_ > 0) {
@@ -221,6 +224,8 @@ void Runtime::RemoveDestroyed() {
             if (c->created_) c->OnDestroyed();
             for (auto& slot : components_)
                 if (slot == c) slot = nullptr;
+            for (auto& slot : updatables_)
+                if (slot == c) slot = nullptr;
             for (auto& q : startQueue_)
                 if (q == c) q = nullptr;
             auto& list = o.components_;
@@ -247,12 +252,15 @@ void Runtime::RemoveDestroyed() {
                 if (c->created_) c->OnDestroyed();
         }
         for (GameObject* r : roots) r->DetachFromParentOrScene();
-        for (GameObject* o : all) {
-            for (auto& c : o->components_) {
-                for (auto& slot : components_)
-                    if (slot == c.get()) slot = nullptr;
-            }
-        }
+        // One pass over the lists, not one per removed component: a scene unload removes
+        // thousands at once.
+        std::vector<const Component*> gone;
+        for (GameObject* o : all)
+            for (auto& c : o->components_) gone.push_back(c.get());
+        std::sort(gone.begin(), gone.end());
+        for (auto* list : {&components_, &updatables_})
+            for (auto& slot : *list)
+                if (slot && std::binary_search(gone.begin(), gone.end(), slot)) slot = nullptr;
         std::sort(all.begin(), all.end());
         for (auto& q : startQueue_)
             if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
@@ -263,6 +271,7 @@ void Runtime::RemoveDestroyed() {
                        objects_.end());
     }
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
@@ -323,9 +332,9 @@ void Runtime::RunStartHooks() {
 
 void Runtime::RunUpdates(bool late) {
     // Components made during this loop update from the next frame on.
-    const size_t n = components_.size();
+    const size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updatables_[i];
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         if (late) {
             c->OnLateUpdate();
@@ -405,18 +414,29 @@ void Runtime::UnloadScene(Scene& scene) {
     if (activeScene_ == &scene) activeScene_ = nullptr;
 }
 
+namespace {
+// A broken prefab or data asset is read again at each place that uses it (a failed load is not
+// kept), so the same message can come several times; the designer needs it once.
+std::vector<std::string> EachOnce(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list)
+        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+    return out;
+}
+}  // namespace
+
 bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::string>* errors) {
     LoadErrors errs;
     if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
         errs.Add("build.json", "$", "no scene with build index " + std::to_string(buildIndex) + " (the build has " +
                                         std::to_string(buildList_.size()) + ")");
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     const std::string& rel = buildList_[size_t(buildIndex)];
     auto parsed = SceneLoader::ParseFile(config_.contentDir, rel, errs);
     if (!parsed) {
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     auto scene = std::make_unique<Scene>();
@@ -436,7 +456,7 @@ bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::strin
         for (GameObject* r : std::vector<GameObject*>(raw->roots_)) Destroy(r);
         ReleaseActivations();
         UnloadScene(*raw);
-        if (errors) *errors = errs.list;
+        if (errors) *errors = EachOnce(errs.list);
         return false;
     }
     if (mode == LoadMode::Single) {

@@ -155,6 +155,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where removed
+    std::vector<Component*> updatables_;  // the same, less those that skip frame updates
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingComponentRemovals_;

@@ -17,6 +17,7 @@ enum class TextAlign { Left, Center, Right };
 
 class TextLabel : public Component, public WorldDrawable {
 public:
+    TextLabel() { SkipFrameUpdates(); }
     const std::string& Text() const { return _text; }
     void SetText(const std::string& text);
     const engine::Color& GetColor() const { return _color; }

@@ -13,6 +13,7 @@ namespace engine {
 
 class SpriteRenderer : public Component, public WorldDrawable {
 public:
+    SpriteRenderer() { SkipFrameUpdates(); }
     const Sprite* GetSprite() const { return _sprite.Present() ? &_sprite.sprite : nullptr; }
     void SetSprite(const Sprite* s) { _sprite.Set(s); }
     const Color& GetColor() const { return _color; }

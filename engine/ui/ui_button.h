@@ -21,6 +21,7 @@ namespace engine {
 
 class UIButton : public Component {
 public:
+    UIButton() { SkipFrameUpdates(); }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
     GameObject* Target() const { return _target.Get(); }

@@ -15,6 +15,7 @@ namespace engine {
 
 class UIImage : public Component {
 public:
+    UIImage() { SkipFrameUpdates(); }
     // Null when the image has no sprite.
     const Sprite* GetSprite() const { return _sprite.Present() ? &_sprite.sprite : nullptr; }
     // Copies the sprite; null shows plain colour.

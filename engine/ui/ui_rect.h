@@ -45,6 +45,7 @@ struct UIFrame {
 
 class UIRect : public Component {
 public:
+    UIRect() { SkipFrameUpdates(); }
     const Vec2& AnchorMin() const { return _anchorMin; }
     const Vec2& AnchorMax() const { return _anchorMax; }
     const Vec2& Pivot() const { return _pivot; }

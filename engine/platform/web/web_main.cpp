@@ -25,6 +25,7 @@ GameRun* g_run = nullptr;
 bool g_settingsDirty = false;
 bool g_syncing = false;
 double g_lastTime = 0;
+bool g_drewFirstFrame = false;
 int g_width = 0, g_height = 0;
 double g_dpr = 1;
 
@@ -118,6 +119,11 @@ void Frame(void*) {
     ResizeCanvas();
     const bool more = g_run->Step(dt);
     SyncSettings();
+    if (!g_drewFirstFrame) {
+        // The page's load-time measure ends here, when the first picture is on the canvas.
+        g_drewFirstFrame = true;
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
     if (!more) {
         emscripten_cancel_main_loop();
         std::printf("tunerun: the run has ended\n");
@@ -144,7 +150,13 @@ int PlatformStart(RunOptions& options, std::function<int()> body) {
         FS.mount(IDBFS, {}, '/data');
         FS.syncfs(true, function(err) {
             if (err) console.error('tunerun: could not read saved progress: ' + err);
-            Module.ccall('tunerun_web_ready', null, [], []);
+            // Starting the frame loop leaves the run's start-up by throwing 'unwind' (the
+            // browser's stand-in for a loop that never returns); it is no error.
+            try {
+                Module.ccall('tunerun_web_ready', null, [], []);
+            } catch (e) {
+                if (e !== 'unwind') throw e;
+            }
         });
     });
     return 0;
