@@ -108,3 +108,14 @@ TEST(LevelLoopTest, FailureFadesInAndReloadsTheSameLevelWithoutTouchingProgress)
 }
 
 }  // namespace
+
+TEST(LevelLoopTest, WithoutContentOptionTheGameStartsFromItsOwnStartUpScene) {
+    // As scripts/play starts it: no --content.
+    testsupport::TempDir data;
+    std::string out;
+    const int code = testsupport::RunCommand(levels_test::Quoted(TUNERUN_EXE) + " --headless --seconds 0.1 --data-dir " +
+                                                 levels_test::Quoted(data.Path()) + " --trace - 2>/dev/null",
+                                             &out);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find(R"("load":2,"mode":"single")"), std::string::npos) << "the splash of a first launch\n" << out;
+}
