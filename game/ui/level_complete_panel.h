@@ -14,7 +14,6 @@ class LevelCompletePanel : public engine::Component {
 public:
     // The button. Before the panel was shown there is no action and the tap does nothing.
     void LoadNextScene();
-    bool IsShown() const { return _uiPanel && _uiPanel->ActiveInHierarchy(); }
 
     static void Describe(engine::TypeBuilder<LevelCompletePanel>& t) {
         t.Field("_uiPanel", &LevelCompletePanel::_uiPanel)

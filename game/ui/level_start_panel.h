@@ -11,8 +11,6 @@ namespace game::ui {
 class LevelStartPanel : public engine::Component {
 public:
     void LevelStart();
-    // Whether the start screen still waits for its tap (the autoplay looks).
-    bool IsWaiting() const { return _uiGroup && _uiGroup->ActiveInHierarchy(); }
 
     static void Describe(engine::TypeBuilder<LevelStartPanel>& t) {
         t.Field("_uiGroup", &LevelStartPanel::_uiGroup)
