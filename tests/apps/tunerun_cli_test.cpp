@@ -87,7 +87,7 @@ json Body(json l) {
 class TunerunTest : public ::testing::Test {
 protected:
     void SetUp() override { tap = dir.Write("tap.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}])"); }
-    std::string Demo() const { return std::string("--headless --content ") + Quoted(TUNERUN_CONTENT_DIR); }
+    std::string Demo() const { return std::string("--headless --content ") + Quoted(TUNERUN_DEMO_CONTENT_DIR); }
     TempDir dir;
     std::string tap;
 };
@@ -108,8 +108,8 @@ bool InputScriptsWired() {
 }  // namespace
 
 TEST_F(TunerunTest, DemoTapGivesAValidTraceWithTheEventTheSettingAndTheLabel) {
-    // The start-up content is the game's own: no --content.
-    const RunResult r = Tunerun(dir, "--headless --seconds 2 --input " + Quoted(tap) + " --trace -");
+    // The demo lives in a content folder of its own (the game's content is the default).
+    const RunResult r = Tunerun(dir, Demo() + " --seconds 2 --input " + Quoted(tap) + " --trace -");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<json> lines = CheckedTrace(r.out);
     ASSERT_GE(lines.size(), 2u);
@@ -190,11 +190,11 @@ TEST_F(TunerunTest, UntilAnEventNeverRaisedRunsToTheOtherLimit) {
 
 TEST_F(TunerunTest, LevelStoresAReturningPlayerBeforeTheStart) {
     TempDir content;
-    std::ifstream in(std::string(TUNERUN_CONTENT_DIR) + "/scenes/demo.json");
+    std::ifstream in(std::string(TUNERUN_DEMO_CONTENT_DIR) + "/scenes/demo.json");
     std::stringstream demo;
     demo << in.rdbuf();
     content.Write("scenes/demo.json", demo.str());
-    std::filesystem::copy(std::string(TUNERUN_CONTENT_DIR) + "/materials", content.Path() + "/materials");
+    std::filesystem::copy(std::string(TUNERUN_DEMO_CONTENT_DIR) + "/materials", content.Path() + "/materials");
     content.Write("build.json", R"(["scenes/demo.json", "scenes/demo.json", "scenes/demo.json"])");
     const RunResult r = Tunerun(dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
     ASSERT_EQ(r.code, 0) << r.err;

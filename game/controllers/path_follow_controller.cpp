@@ -1,0 +1,86 @@
+#include "game/controllers/path_follow_controller.h"
+
+#include <algorithm>
+
+#include "engine/runtime/runtime.h"
+#include "game/drag_race_trigger.h"
+#include "game/drift_trigger.h"
+#include "game/managers/game_manager.h"
+#include "tools/extensions/component_extensions.h"
+
+namespace game::controllers {
+
+using game::managers::GameManager;
+using tools::extensions::ComponentExtensions;
+
+void PathFollowController::OnStart() {
+    if (ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
+        GameManager::Instance()->OnLevelStart.Subscribe<&PathFollowController::GameManager_OnLevelStart>(this);
+    if (ComponentExtensions::IsNotNull(_path, "RoadPath", &gameObject()))
+        pathListener_ = _path->AddChangedListener([this] { OnPathChanged(); });
+    DriftTrigger::OnDrifting.Subscribe<&PathFollowController::DriftTrigger_OnDrifting>(this);
+    DragRaceTrigger::OnDragRacePreparation.Subscribe<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(this);
+    DragRaceTrigger::OnDragRaceStart.Subscribe<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(this);
+}
+
+void PathFollowController::OnDestroyed() {
+    if (GameManager* gm = GameManager::Instance().Get())
+        gm->OnLevelStart.Unsubscribe<&PathFollowController::GameManager_OnLevelStart>(this);
+    if (_path && pathListener_ >= 0) _path->RemoveChangedListener(pathListener_);
+    DriftTrigger::OnDrifting.Unsubscribe<&PathFollowController::DriftTrigger_OnDrifting>(this);
+    DragRaceTrigger::OnDragRacePreparation.Unsubscribe<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(this);
+    DragRaceTrigger::OnDragRaceStart.Unsubscribe<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(this);
+}
+
+void PathFollowController::OnUpdate() {
+    if (_canFollow) FollowPath();
+}
+
+void PathFollowController::FollowPath() {
+    if (_hasReachedEnd) return;
+    // Without a road there is nothing to follow (the missing road was reported at the first frame).
+    engine::RoadPath* path = _path.Get();
+    if (!path) return;
+    const float dt = runtime().GetTime().deltaTime;
+    if (_currentSpeed < _speed) {
+        _currentSpeed += _speedMultiplier * dt;
+    } else if (_currentSpeed > _speed) {
+        _currentSpeed -= _speedMultiplier * dt;
+    }
+    // The clamp lets a lowered top speed take effect within the frame, while a rise is gradual.
+    _currentSpeed = std::clamp(_currentSpeed, 0.0f, std::max(_speed, 0.0f));
+    _distanceTravelled += _currentSpeed * dt;
+
+    engine::Transform& t = transform();
+    t.SetPosition(path->GetPointAtDistance(_distanceTravelled, _endOfPathInstruction));
+    t.SetRotation(path->GetRotationAtDistance(_distanceTravelled, _endOfPathInstruction));
+
+    if (_distanceTravelled >= path->Length()) {
+        _hasReachedEnd = true;
+        // Level scenes always have a GameManager; anywhere else the car just stands at the end.
+        if (GameManager* gm = GameManager::Instance().Get()) gm->LevelComplete();
+    }
+}
+
+void PathFollowController::StopFollowing() {
+    _canFollow = false;
+    _currentSpeed = 0.0f;
+}
+
+void PathFollowController::OnPathChanged() {
+    if (engine::RoadPath* path = _path.Get()) _distanceTravelled = path->GetClosestDistanceAlongPath(transform().Position());
+}
+
+void PathFollowController::GameManager_OnLevelStart() { _canFollow = true; }
+
+void PathFollowController::DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&) {
+    StopFollowing();
+}
+
+void PathFollowController::DragRaceTrigger_OnDragRacePreparation(const engine::Action&) { StopFollowing(); }
+
+void PathFollowController::DragRaceTrigger_OnDragRaceStart() { _canFollow = true; }
+
+TUNERUN_COMPONENT(PathFollowController, "PathFollowController");
+
+}  // namespace game::controllers

@@ -1,0 +1,80 @@
+// PathFollowController: carries the player's car along the level's road. Every frame while it
+// follows, the current speed ramps toward the top speed, the distance along the road grows by it,
+// and the car's root object is put at the road's point and heading at that distance; the
+// steering below it (on the car's model) only adds a sideways offset.
+//
+// It starts at the level start, stops for the drift and for the drag-race countdown, starts
+// again when the drag race starts, takes its top speed from the tap race (SetTopSpeed), and
+// completes the level, once, when the car reaches the end of the road.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/data/type_info.h"
+#include "engine/event/action.h"
+#include "engine/object/component.h"
+#include "engine/object/object.h"
+#include "engine/path/road_path.h"
+
+template <>
+struct engine::EnumNames<engine::EndOfPathMode> {
+    static constexpr bool kHasNames = true;
+    static std::vector<std::pair<const char*, engine::EndOfPathMode>> names() {
+        return {{"Stop", engine::EndOfPathMode::Stop},
+                {"Loop", engine::EndOfPathMode::Loop},
+                {"Reverse", engine::EndOfPathMode::Reverse}};
+    }
+};
+
+namespace game::controllers {
+
+class PathFollowController : public engine::Component {
+public:
+    // For authored bindings; nothing in the game calls these two.
+    void StartFollowing() { _canFollow = true; }
+    // Stops at once: the car accelerates from 0 when it follows again.
+    void StopFollowing();
+    void SetTopSpeed(float topSpeed) { _speed = topSpeed; }
+
+    float TopSpeed() const { return _speed; }
+    float CurrentSpeed() const { return _currentSpeed; }
+    float DistanceTravelled() const { return _distanceTravelled; }
+    bool CanFollow() const { return _canFollow; }
+    bool HasReachedEnd() const { return _hasReachedEnd; }
+
+    static void Describe(engine::TypeBuilder<PathFollowController>& t) {
+        t.Field("_path", &PathFollowController::_path)
+            .Field("_endOfPathInstruction", &PathFollowController::_endOfPathInstruction)
+            .Field("_speed", &PathFollowController::_speed)
+            .Field("_speedMultiplier", &PathFollowController::_speedMultiplier)
+            .Operation("StartFollowing", &PathFollowController::StartFollowing)
+            .Operation("StopFollowing", &PathFollowController::StopFollowing);
+    }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    void FollowPath();
+    void OnPathChanged();
+    void GameManager_OnLevelStart();
+    void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
+                                 const engine::Action& onConfettiEffect);
+    void DragRaceTrigger_OnDragRacePreparation(const engine::Action& onDragRaceStart);
+    void DragRaceTrigger_OnDragRaceStart();
+
+    engine::Ref<engine::RoadPath> _path;
+    engine::EndOfPathMode _endOfPathInstruction = engine::EndOfPathMode::Stop;
+    float _speed = 10.0f;
+    float _speedMultiplier = 5.0f;
+    float _currentSpeed = 0.0f;
+    float _distanceTravelled = 0.0f;
+    bool _canFollow = false;
+    bool _hasReachedEnd = false;
+    int pathListener_ = -1;
+};
+
+}  // namespace game::controllers

@@ -1,0 +1,20 @@
+// LevelRestartButton: lets an overlay button give up the level. Buttons bind to components of
+// their own scene file, and the GameManager lives in the level scene, so this small component
+// sits in the overlay and passes the tap on to GameManager.LevelFail.
+#pragma once
+
+#include "engine/data/type_info.h"
+#include "engine/object/component.h"
+
+namespace game::ui {
+
+class LevelRestartButton : public engine::Component {
+public:
+    void Restart();
+
+    static void Describe(engine::TypeBuilder<LevelRestartButton>& t) {
+        t.Operation("Restart", &LevelRestartButton::Restart);
+    }
+};
+
+}  // namespace game::ui

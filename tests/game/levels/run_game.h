@@ -1,0 +1,61 @@
+// Runs the built game headless on its own content with a throwaway data folder and reads the
+// trace back, for the tests of whole launches and levels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/temp_content.h"
+
+namespace levels_test {
+
+using json = nlohmann::json;
+
+inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<json> lines;  // the trace
+
+    // The first line from `from` on with this key (and value, when given); lines.size() if none.
+    size_t Find(const std::string& key, const json& value = nullptr, size_t from = 0) const {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].contains(key) && (value.is_null() || lines[i][key] == value)) return i;
+        return lines.size();
+    }
+    // The line without its frame and time.
+    static json Body(json l) {
+        l.erase("f");
+        l.erase("t");
+        return l;
+    }
+    // Every `load`, `loaded` and `set` line, without frame and time: the launch's shape.
+    std::vector<json> Flow() const {
+        std::vector<json> out;
+        for (const json& l : lines)
+            if (l.contains("load") || l.contains("loaded") || l.contains("set")) out.push_back(Body(l));
+        return out;
+    }
+};
+
+// `args` come after --headless --content <game content> --data-dir <dir> --trace -.
+inline GameRun RunGame(const testsupport::TempDir& data, const std::string& args) {
+    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(TUNERUN_CONTENT_DIR) +
+                            " --data-dir " + Quoted(data.Path() + "/data") + " --trace - " + args + " 2>/dev/null";
+    std::string out;
+    GameRun r;
+    r.exitCode = testsupport::RunCommand(cmd, &out);
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty()) r.lines.push_back(json::parse(line));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return r;
+}
+
+}  // namespace levels_test

@@ -1,0 +1,75 @@
+// Pictures of the first level drawn offscreen: the start screen over the waiting car, and the
+// car driving on its road. Written under the build folder (tunerun-screenshots/) to look at;
+// checked here for pixels that only a right picture has.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+#include "game/levels/run_game.h"
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    explicit Image(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 3); }
+    ~Image() { stbi_image_free(px); }
+    // x, y as fractions from the bottom-left, like the input scripts.
+    const unsigned char* At(float fx, float fy) const {
+        const int x = int(fx * float(w - 1)), y = int((1.0f - fy) * float(h - 1));
+        return px + 3 * (size_t(y) * size_t(w) + size_t(x));
+    }
+    // How many pixels of the box [x0, x1] x [y0, y1] (fractions) satisfy `test`.
+    template <class F>
+    int Count(float x0, float y0, float x1, float y1, F test) const {
+        int n = 0;
+        for (float y = y0; y <= y1; y += 1.0f / float(h))
+            for (float x = x0; x <= x1; x += 1.0f / float(w)) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool Grey(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 30 && r < 150;
+}
+bool Red(const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; }
+bool Blue(const unsigned char* p) { return p[2] > 180 && p[0] < 120; }
+bool White(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
+
+TEST(ScreenshotTest, StartScreenAndTheCarOnItsRoad) {
+    const std::filesystem::path dir = std::filesystem::path(TUNERUN_EXE).parent_path() / "tunerun-screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string start = (dir / "level_start.png").string(), driving = (dir / "level_driving.png").string();
+    std::filesystem::remove(start);
+    std::filesystem::remove(driving);
+
+    testsupport::TempDir data;
+    data.Write("input.json", R"([{"t": 1.0, "tap": [0.5, 0.5]}])");
+    const levels_test::GameRun r =
+        levels_test::RunGame(data, "--level 4 --seconds 6.1 --input " + levels_test::Quoted(data.Path() + "/input.json") +
+                                       " --screenshot 0.5:" + levels_test::Quoted(start) + " --screenshot 6:" +
+                                       levels_test::Quoted(driving));
+    ASSERT_EQ(r.exitCode, 0);
+
+    const Image a(start);
+    ASSERT_NE(a.px, nullptr) << start;
+    EXPECT_EQ(a.w, 720);
+    EXPECT_EQ(a.h, 1280);
+    // The blue band of "tap anywhere to start" near the bottom, with its white letters, over the
+    // waiting red car.
+    EXPECT_TRUE(Blue(a.At(0.05f, 0.13f)));
+    EXPECT_GT(a.Count(0.1f, 0.1f, 0.9f, 0.16f, White), 500);
+    EXPECT_GT(a.Count(0.35f, 0.3f, 0.65f, 0.42f, Red), 1000);
+
+    const Image b(driving);
+    ASSERT_NE(b.px, nullptr) << driving;
+    // Asphalt under and behind the car, and the car in the middle of the picture.
+    EXPECT_GT(b.Count(0.2f, 0.05f, 0.4f, 0.2f, Grey), 0.9 * (0.2 * 720) * (0.15 * 1280));
+    EXPECT_GT(b.Count(0.35f, 0.3f, 0.65f, 0.45f, Red), 2000);
+}
+
+}  // namespace

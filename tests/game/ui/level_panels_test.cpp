@@ -1,0 +1,123 @@
+// The level loop on the game's own overlay scene: the start tap, the score panel, the complete
+// panel a second of game time after the completion with the score and the next level's load,
+// the fail cover's fade and the reload, and the ledger's reset by the next level.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/text/text_label.h"
+#include "engine/ui/ui_image.h"
+#include "game/cash.h"
+#include "game/drag_race_trigger.h"
+#include "game/game_world.h"
+#include "game/garage_line_trigger.h"
+#include "game/inventory.h"
+#include "game/managers/game_manager.h"
+#include "game/ui/level_complete_panel.h"
+#include "game/ui/level_restart_button.h"
+#include "game/ui/level_start_panel.h"
+
+using game::managers::GameManager;
+
+namespace {
+
+const char* kLevel = R"({"name": "Level", "objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager"}]},
+  {"name": "UIManager", "components": [{"type": "UIManager"}]},
+  {"name": "LevelManager", "components": [{"type": "LevelManager"}]},
+  {"name": "PlayerScore", "components": [{"type": "PlayerScore"}]},
+  {"name": "Car", "components": [{"type": "CarPrice", "_startingPrice": 500}]}
+]})";
+const char* kEmpty = R"({"name": "Empty", "objects": []})";
+
+struct Panels : ::testing::Test {
+    // Build: 0 the level, 1 and 2 unused, 3 the game's overlay, 4 and 5 levels.
+    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}) {
+        world.Settings().SetInt("TotalSceneCount", 6);
+        world.Settings().SetInt("FirstLevelSceneIndex", 4);
+    }
+    void SetUp() override {
+        world.Open();
+        world.Frames(2);  // the overlay is added in the level's first frame
+        ASSERT_NE(Label("Overlay/Canvas/ScorePanel"), nullptr);
+        world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
+        world.Frames(1);
+    }
+    engine::TextLabel* Label(const std::string& path) { return world.Get<engine::TextLabel>(path); }
+    bool Active(const std::string& path) { return world.Object(path)->ActiveInHierarchy(); }
+
+    game_test::GameWorld world;
+};
+
+TEST_F(Panels, CompletePanelShowsTheScoreASecondLaterAndLoadsTheNextLevel) {
+    EXPECT_FALSE(Active("Overlay/Canvas/StartPanel/Group"));
+    EXPECT_TRUE(Active("Overlay/Canvas/ScorePanel"));
+    game::Cash::OnCashCollection.Raise(100);
+    game::Cash::OnCashCollection.Raise(100);
+    EXPECT_EQ(Label("Overlay/Canvas/ScorePanel")->Text(), "$200");
+    game::Cash::OnCashCollection.Raise(1300);
+
+    GameManager::Instance()->LevelComplete();
+    // Stored at once, before any panel.
+    EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
+    EXPECT_EQ(world.Settings().GetInt("InGameLevelCount"), 2);
+    world.Frames(59);
+    EXPECT_FALSE(Active("Overlay/Canvas/CompletePanel/Panel"));
+    world.Frames(1);
+    EXPECT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel")) << "1 s of game time after the completion";
+    EXPECT_EQ(Label("Overlay/Canvas/CompletePanel/Panel/Score")->Text(), "$1.5K");
+
+    world.Get<game::ui::LevelCompletePanel>("Overlay/Canvas/CompletePanel")->LoadNextScene();
+    world.Frames(1);
+    EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 5);
+    // The next level starts its ledger afresh.
+    EXPECT_EQ(game::Inventory::GetValue("Score"), 0.0f);
+    EXPECT_EQ(game::Inventory::GetValue("Price"), 500.0f);
+}
+
+TEST_F(Panels, NextButtonBeforeTheCompletionDoesNothing) {
+    world.Get<game::ui::LevelCompletePanel>("Overlay/Canvas/CompletePanel")->LoadNextScene();
+    world.Frames(2);
+    EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0);
+}
+
+TEST_F(Panels, ScorePanelHidesAtTheFinalesWhileCashStillCounts) {
+    const std::pair<const char*, std::function<void()>> finales[] = {
+        {"garage line", [] { game::GarageLineTrigger::OnGarageLineCross.Raise(); }},
+        {"drag race preparation", [] { game::DragRaceTrigger::OnDragRacePreparation.Raise(engine::Action{}); }},
+    };
+    for (const auto& [name, finale] : finales) {
+        SCOPED_TRACE(name);
+        world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
+        EXPECT_TRUE(Active("Overlay/Canvas/ScorePanel"));
+        finale();
+        EXPECT_FALSE(Active("Overlay/Canvas/ScorePanel"));
+        game::Cash::OnCashCollection.Raise(250);
+    }
+    EXPECT_EQ(game::Inventory::GetValue("Score"), 500.0f);
+    GameManager::Instance()->LevelComplete();
+    world.Frames(60);
+    EXPECT_EQ(Label("Overlay/Canvas/CompletePanel/Panel/Score")->Text(), "$500");
+}
+
+TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) {
+    auto* cover = world.Get<engine::UIImage>("Overlay/Canvas/FailPanel/Cover");
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
+    EXPECT_EQ(cover->Alpha(), 0.0f);
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    EXPECT_TRUE(Active("Overlay/Canvas/FailPanel/Cover"));
+    world.Frames(30);
+    EXPECT_NEAR(cover->Alpha(), 0.5f, 1e-3f) << "linear over the 1 s delay";
+    world.Frames(29);
+    EXPECT_LT(cover->Alpha(), 1.0f);
+    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u);
+    world.Frames(1);
+    EXPECT_EQ(cover->Alpha(), 1.0f);
+    world.Frames(1);
+    EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
+    EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
+    EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
+}  // namespace
