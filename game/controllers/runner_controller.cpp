@@ -14,14 +14,7 @@
 #include "tools/extensions/component_extensions.h"
 #include "tools/helpers/debug_utils.h"
 
-// The level loop brings the GameManager; until it is part of the build the car only gets control
-// through EnableControl.
-#if __has_include("game/managers/game_manager.h")
 #include "game/managers/game_manager.h"
-#define TUNERUN_HAS_GAME_MANAGER 1
-#else
-#define TUNERUN_HAS_GAME_MANAGER 0
-#endif
 
 namespace game::controllers {
 
@@ -34,11 +27,9 @@ float ClampToBand(float x, float range) { return std::min(std::max(x, -range), r
 }  // namespace
 
 void RunnerController::OnStart() {
-#if TUNERUN_HAS_GAME_MANAGER
     auto gameManager = managers::GameManager::Instance();
     if (tools::extensions::ComponentExtensions::IsNotNull(gameManager, "GameManager", nullptr))
         gameManager->OnLevelStart.Subscribe<&RunnerController::GameManager_OnLevelStart>(this);
-#endif
     GarageLineTrigger::OnGarageLineCross.Subscribe<&RunnerController::GarageLine_OnGarageLineCross>(this);
     DragRaceTrigger::OnDragRacePreparation.Subscribe<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(this);
     DragRaceTrigger::OnDragRaceStart.Subscribe<&RunnerController::DragRaceTrigger_OnDragRaceStart>(this);
@@ -46,10 +37,8 @@ void RunnerController::OnStart() {
 
 void RunnerController::OnDestroyed() {
     KillActiveTweens();
-#if TUNERUN_HAS_GAME_MANAGER
     if (auto gameManager = managers::GameManager::Instance())
         gameManager->OnLevelStart.Unsubscribe<&RunnerController::GameManager_OnLevelStart>(this);
-#endif
     GarageLineTrigger::OnGarageLineCross.Unsubscribe<&RunnerController::GarageLine_OnGarageLineCross>(this);
     DragRaceTrigger::OnDragRacePreparation.Unsubscribe<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(this);
     DragRaceTrigger::OnDragRaceStart.Unsubscribe<&RunnerController::DragRaceTrigger_OnDragRaceStart>(this);

@@ -20,12 +20,7 @@
 #include "game/drag_race_trigger.h"
 #include "game/garage_line_trigger.h"
 
-#if __has_include("game/managers/game_manager.h")
 #include "game/managers/game_manager.h"
-#define TEST_HAS_GAME_MANAGER 1
-#else
-#define TEST_HAS_GAME_MANAGER 0
-#endif
 
 // Readable vectors in failure messages.
 namespace glm {
@@ -164,7 +159,6 @@ TEST(RunnerController, SteersOnlyWhileControlIsOn) {
     EXPECT_TRUE(NearPose(t.Lean(), lean, 0.01f)) << "no levelling either";
 }
 
-#if TEST_HAS_GAME_MANAGER
 // The game loop's level start gives control; the manager exists before the controller's first
 // frame, as in a level scene.
 TEST(RunnerController, LevelStartGivesControl) {
@@ -179,7 +173,6 @@ TEST(RunnerController, LevelStartGivesControl) {
     for (int i = 0; i < 10; ++i) rt.Frame(kDt);
     EXPECT_GT(steering->transform().LocalPosition().x, 0.0f);
 }
-#endif
 
 // Whatever the input, the steering object stays within local X -3 .. 3, and a push held long
 // enough brings it to the edge.
