@@ -1,5 +1,6 @@
 #include "game/persistent/analytics_initializer.h"
 
+#include "engine/analytics/analytics.h"
 #include "engine/runtime/runtime.h"
 
 namespace game {
@@ -9,7 +10,12 @@ void AnalyticsInitializer::OnCreated() {
     InitialiseAnalytics();
 }
 
-void AnalyticsInitializer::InitialiseAnalytics() {}
+// The service writes its local event log in the run's data folder; a second start in the same run
+// (a second start-up scene) is ignored by the service itself.
+void AnalyticsInitializer::InitialiseAnalytics() {
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (auto* analytics = rt->Find<engine::AnalyticsService>()) analytics->Initialise();
+}
 
 TUNERUN_COMPONENT(AnalyticsInitializer, "AnalyticsInitializer");
 
