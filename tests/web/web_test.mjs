@@ -39,7 +39,8 @@ const BUILD_LIST = path.join(ROOT, 'content/build.json');
 
 const isRed = ([r, g, b]) => r > 140 && g < 90 && b < 90 && r > 2 * g;
 const isGreen = ([r, g, b]) => g > 100 && g > r + 25 && g > b + 25;
-const isGrey = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) < 18 && r > 60 && r < 200;
+// The asphalt is a dark grey (about 0.23 lit, darker under the start screen's dimming).
+const isGrey = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) < 18 && r > 35 && r < 200;
 
 const VARIANTS = {
   demo: (scenes) => ({
