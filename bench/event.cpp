@@ -7,17 +7,7 @@
 
 #include "engine/event/event.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/count_allocations.h"
 
 namespace {
 
@@ -32,12 +22,12 @@ void BM_RaiseTenSubscribers(benchmark::State& state) {
     for (auto& s : subs) ev.Subscribe<&Subscriber::OnPrice>(&s);
     engine::Action action = [&subs] { subs[0].sum = 0; };
     float price = 1;
-    const long before = g_allocs.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) {
         ev.Raise(price, action);
         price += 1;
     }
-    const long allocs = g_allocs.load() - before;
+    const long allocs = testsupport::AllocationCount() - before;
     state.counters["allocs_per_raise"] = benchmark::Counter(double(allocs) / double(state.iterations()));
     benchmark::DoNotOptimize(subs[3].sum);
 }

@@ -14,36 +14,7 @@
 #include "game/controllers/path_follow_controller.h"
 #include "game/managers/game_manager.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-// The replacements pair malloc with free on purpose; the compiler cannot see that they match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    ++g_allocations;
-    const size_t al = size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/count_allocations.h"
 
 namespace {
 
@@ -69,9 +40,9 @@ void BM_LevelFrameDriving(benchmark::State& state) {
 
     size_t allocations = 0, worst = 0;
     for (auto _ : state) {
-        const size_t before = g_allocations;
+        const size_t before = size_t(testsupport::AllocationCount());
         rt.Frame(kDt);
-        const size_t n = g_allocations - before;
+        const size_t n = size_t(testsupport::AllocationCount()) - before;
         allocations += n;
         worst = n > worst ? n : worst;
     }

@@ -17,16 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
 
-// Counts every allocation of the bench (g++ sees malloc/free through the replaced operators).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static long g_allocations = 0;
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/count_allocations.h"
 
 namespace {
 
@@ -109,9 +100,9 @@ void BM_OursAllocationsPerStart(benchmark::State& state) {
     long allocs = 0;
     int64_t started = 0;
     for (auto _ : state) {
-        const long before = g_allocations;
+        const long before = testsupport::AllocationCount();
         round();
-        allocs += g_allocations - before;
+        allocs += testsupport::AllocationCount() - before;
         started += kTweens;
     }
     g_oursAllocs = double(allocs) / double(started);
@@ -125,10 +116,10 @@ void BM_TweenyAllocationsPerStart(benchmark::State& state) {
     tweens.reserve(kTweens);
     for (auto _ : state) {
         tweens.clear();
-        const long before = g_allocations;
+        const long before = testsupport::AllocationCount();
         for (int i = 0; i < kTweens; ++i)
             tweens.push_back(tweeny::from(0.0f).to(1.0f).during(50).via(tweeny::easing::sinusoidalIn));
-        allocs += g_allocations - before;
+        allocs += testsupport::AllocationCount() - before;
         started += kTweens;
     }
     g_tweenyAllocs = double(allocs) / double(started);

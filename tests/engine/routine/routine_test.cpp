@@ -13,17 +13,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 
-// Every allocation of this test binary is counted, so a test can tell that starting a routine
-// took nothing from the heap. (g++ sees malloc/free through the replaced operators and warns.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static long g_allocations = 0;
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/count_allocations.h"
 
 namespace engine {
 namespace {
@@ -273,12 +263,12 @@ TEST_F(RoutineTest, StopRoutineEndsOnlyThatOne) {
 TEST_F(RoutineTest, StartingAndWaitingAllocateNothingOnceWarm) {
     Run(1);
     for (int round = 0; round < 2; ++round) {
-        const long before = g_allocations;
+        const long before = testsupport::AllocationCount();
         for (int i = 0; i < 8; ++i) StartRoutine(*host, host->Frames(3));
         Run(4);
         host->steps.clear();  // keeps its capacity
         if (round == 1) {
-            EXPECT_EQ(g_allocations - before, 0);
+            EXPECT_EQ(testsupport::AllocationCount() - before, 0);
         }
     }
     EXPECT_EQ(routines.Count(), 0u);

@@ -17,17 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/text/text_label.h"
 
-// Every allocation of this test binary is counted. (g++ sees malloc/free through the replaced
-// operators and warns.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static long g_allocations = 0;
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/count_allocations.h"
 
 namespace engine {
 namespace {
@@ -478,7 +468,7 @@ TEST_F(TweenTest, StartingTweensAllocatesNothingOnceWarm) {
     float values[64] = {};
     int completions = 0;
     for (int round = 0; round < 3; ++round) {
-        const long before = g_allocations;
+        const long before = testsupport::AllocationCount();
         for (int i = 0; i < 64; ++i) {
             Tween::Float(*obj, &values[i], 1, 0.1f).SetLoops(2, LoopType::Yoyo).OnComplete([&completions, i] {
                 completions += i >= 0 ? 1 : 0;
@@ -488,7 +478,7 @@ TEST_F(TweenTest, StartingTweensAllocatesNothingOnceWarm) {
         }
         Run(15);
         if (round > 0) {
-            EXPECT_EQ(g_allocations - before, 0) << "round " << round;
+            EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "round " << round;
         }
     }
     EXPECT_EQ(completions, 3 * 64);
