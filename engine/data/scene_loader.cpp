@@ -107,6 +107,14 @@ namespace {
 // One file being made: its objects by path, and the component fields to load once every
 // object of the file exists (references may point forward).
 struct Build {
+    Build(Runtime& runtime, const std::string& file, LoadErrors& errors) : rt(runtime) {
+        ctx.file = file;
+        ctx.objects = &objects;
+        ctx.assets = &rt.Assets();
+        ctx.runtime = &rt;
+        ctx.errors = &errors;
+    }
+    Build(const Build&) = delete;
     Runtime& rt;
     LoadContext ctx;
     std::unordered_map<std::string, GameObject*> objects;
@@ -336,12 +344,7 @@ void FinishFields(Build& b) {
 bool SceneLoader::Instantiate(Runtime& rt, const Json& scene, const std::string& relPath, Scene& target,
                               LoadErrors& errors) {
     const size_t before = errors.Count();
-    Build b{rt, {}, {}, {}};
-    b.ctx.file = relPath;
-    b.ctx.objects = &b.objects;
-    b.ctx.assets = &rt.Assets();
-    b.ctx.runtime = &rt;
-    b.ctx.errors = &errors;
+    Build b(rt, relPath, errors);
     if (!scene.is_object()) {
         errors.Add(relPath, "$", "a scene file is an object {\"objects\": [...]}");
         return false;
@@ -363,12 +366,7 @@ bool SceneLoader::Instantiate(Runtime& rt, const Json& scene, const std::string&
 GameObject* SceneLoader::InstantiatePrefabFile(Runtime& rt, const Json& prefab, const std::string& relPath,
                                                Scene& target, LoadErrors& errors) {
     const size_t before = errors.Count();
-    Build b{rt, {}, {}, {}};
-    b.ctx.file = relPath;
-    b.ctx.objects = &b.objects;
-    b.ctx.assets = &rt.Assets();
-    b.ctx.runtime = &rt;
-    b.ctx.errors = &errors;
+    Build b(rt, relPath, errors);
     GameObject* o = MakeObject(b, prefab, nullptr, target, "", "$");
     FinishFields(b);
     if (errors.Count() != before) return nullptr;
