@@ -134,4 +134,15 @@ TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
     EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
 }
 
+TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSkipped) {
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    world.Frames(30);
+    GameManager::Instance()->LevelComplete();  // the car reaches the end while the cover fades in
+    EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
+    world.Frames(31);
+    EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
+    EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
+    EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
 }  // namespace
