@@ -5,7 +5,7 @@
 namespace game::helpers {
 
 enum class SceneIndex : int {
-    LOADING = 1,  // the start-up scene; no game code loads it
+    LOADING = 1,  // no game code loads it; the runtime opens index 0, the start-up scene (content/README.md)
     SPLASH = 2,
     UI = 3,       // the overlay, added to every level scene
     GAME = 4,

@@ -13,6 +13,7 @@ using tools::helpers::SceneUtils;
 void GameManager::LevelStart() { OnLevelStart.Raise(); }
 
 void GameManager::LevelComplete() {
+    if (_isReloading) return;
     OnLevelComplete.Raise();
     // The progress is stored before any panel shows, so quitting on the complete panel still
     // opens the next level at the next launch. A level without a LevelManager is broken content;
@@ -27,6 +28,7 @@ void GameManager::LevelComplete() {
 void GameManager::LevelFail() {
     OnLevelFail.Raise();
     if (!ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr)) return;
+    _isReloading = true;
     UIManager::Instance()->LevelReloadTransition(_levelLoadDelay, [] { SceneUtils::ReloadScene(); });
 }
 

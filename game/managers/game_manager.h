@@ -22,7 +22,9 @@ public:
     void LevelStart();
     // The level is won. Callers call it once per level: there is no guard against a second call.
     void LevelComplete();
-    // The level is lost. Nothing in the game calls it; it is there for authored bindings.
+    // The level is lost: the overlay fades in and the level is loaded again. Only the overlay's
+    // restart button calls it. A completion while that reload is under way is ignored, or the
+    // replayed level would start with the next one already stored and its own completion skip it.
     void LevelFail();
 
     float LevelLoadDelay() const { return _levelLoadDelay; }
@@ -37,6 +39,7 @@ public:
 
 private:
     float _levelLoadDelay = 1.0f;
+    bool _isReloading = false;
 };
 
 }  // namespace game::managers

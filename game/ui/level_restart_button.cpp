@@ -7,7 +7,20 @@ namespace game::ui {
 
 using game::managers::GameManager;
 
+void LevelRestartButton::OnStart() {
+    if (tools::extensions::ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
+        GameManager::Instance()->OnLevelComplete.Subscribe<&LevelRestartButton::GameManager_OnLevelComplete>(this);
+}
+
+void LevelRestartButton::OnDestroyed() {
+    if (GameManager* gm = GameManager::Instance().Get())
+        gm->OnLevelComplete.Unsubscribe<&LevelRestartButton::GameManager_OnLevelComplete>(this);
+}
+
+void LevelRestartButton::GameManager_OnLevelComplete() { _isLevelComplete = true; }
+
 void LevelRestartButton::Restart() {
+    if (_isLevelComplete) return;
     if (tools::extensions::ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
         GameManager::Instance()->LevelFail();
 }

@@ -1,6 +1,9 @@
 // LevelRestartButton: lets an overlay button give up the level. Buttons bind to components of
 // their own scene file, and the GameManager lives in the level scene, so this small component
 // sits in the overlay and passes the tap on to GameManager.LevelFail.
+//
+// Once the level is complete the tap is ignored: the next level is already stored at that
+// moment, so reloading the level just won would make its second completion skip a level.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -15,6 +18,15 @@ public:
     static void Describe(engine::TypeBuilder<LevelRestartButton>& t) {
         t.Operation("Restart", &LevelRestartButton::Restart);
     }
+
+protected:
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    void GameManager_OnLevelComplete();
+
+    bool _isLevelComplete = false;
 };
 
 }  // namespace game::ui

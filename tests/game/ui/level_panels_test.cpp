@@ -120,4 +120,29 @@ TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) 
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
 }
 
+TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
+    GameManager::Instance()->LevelComplete();
+    ASSERT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
+    // Tapped in the second before the complete panel covers the button.
+    world.Frames(30);
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
+    world.Frames(30);
+    EXPECT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel"));
+    world.Frames(60);
+    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u) << "no reload of the level just won";
+    EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
+}
+
+TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSkipped) {
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    world.Frames(30);
+    GameManager::Instance()->LevelComplete();  // the car reaches the end while the cover fades in
+    EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
+    world.Frames(31);
+    EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
+    EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
+    EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
 }  // namespace

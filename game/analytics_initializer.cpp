@@ -1,4 +1,4 @@
-#include "game/persistent/analytics_initializer.h"
+#include "game/analytics_initializer.h"
 
 #include "engine/analytics/analytics.h"
 #include "engine/runtime/runtime.h"
