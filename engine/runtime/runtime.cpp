@@ -407,8 +407,17 @@ void Runtime::ApplyPendingLoads() {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-    for (GameObject* r : std::vector<GameObject*>(scene.roots_)) Destroy(r);
-    RemoveDestroyed();
+    // The hooks of the dying objects may make new ones, and while this scene is still the active
+    // one those land in it: they go with it, or they would outlive the Scene they point at.
+    for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
+        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) Destroy(r);
+        RemoveDestroyed();
+    }
+    if (!scene.roots_.empty()) {
+        Log("error", "scene \"" + scene.name_ + "\": its objects' hooks keep making objects while it unloads; " +
+                         "the last of them are kept with the objects that survive loads");
+        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) DontDestroyOnLoad(r);
+    }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; }),
                   scenes_.end());
     if (activeScene_ == &scene) activeScene_ = nullptr;
