@@ -151,9 +151,13 @@ void Runtime::UpdateActiveInHierarchy(GameObject& obj, bool parentActive) {
         RunDeactivation(obj);
     }
     // Children follow; a hook above may have switched this object again, so read it afresh.
-    for (size_t i = 0; i < obj.transform_.children_.size(); ++i) {
-        GameObject& child = obj.transform_.children_[i]->gameObject();
-        UpdateActiveInHierarchy(child, obj.activeInHierarchy_);
+    // A child's hook may also move that child away (a persistent singleton becoming a root):
+    // then the next child sits at its index and is visited there. Visiting one twice is harmless.
+    const auto& children = obj.transform_.children_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        UpdateActiveInHierarchy(child->gameObject(), obj.activeInHierarchy_);
+        if (i < children.size() && children[i] != child) --i;  // wraps to the start when i is 0
     }
 }
 

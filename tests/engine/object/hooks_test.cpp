@@ -196,3 +196,23 @@ TEST_F(HooksTest, ObjectDestroyedInItsOwnCreatedHookRunsNoMoreHooks) {
     // The first was created (so it is destroyed with its hook); the second never was.
     EXPECT_EQ(g_log, (Log{"first.created", "first.destroyed"}));
 }
+
+TEST_F(HooksTest, AChildThatMovesItselfAwayWhenSwitchedOnDoesNotHideItsNextSibling) {
+    // A persistent singleton under a panel: the first time the panel shows, the singleton makes
+    // itself a root, and the child after it must still come on.
+    GameObject* panel = rt.CreateObject("Panel");
+    panel->SetActive(false);
+    GameObject* keeper = rt.CreateObject("Keeper");
+    keeper->transform().SetParent(&panel->transform(), false);
+    AddRecorder(keeper, "keeper")->onCreated = [this](Recorder& r) { rt.DontDestroyOnLoad(&r.gameObject()); };
+    GameObject* next = rt.CreateObject("Next");
+    next->transform().SetParent(&panel->transform(), false);
+    AddRecorder(next, "next");
+    g_log.clear();
+
+    panel->SetActive(true);
+    EXPECT_TRUE(keeper->ActiveInHierarchy());
+    EXPECT_EQ(keeper->transform().Parent(), nullptr);
+    EXPECT_TRUE(next->ActiveInHierarchy());
+    EXPECT_EQ(g_log, (Log{"keeper.created", "keeper.enabled", "next.created", "next.enabled"}));
+}
