@@ -268,6 +268,11 @@ void Runtime::RemoveDestroyed() {
         std::sort(all.begin(), all.end());
         for (auto& q : startQueue_)
             if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
+        // Objects made while activations were held (by hooks of a scene that unloads during a
+        // load) may go before the hold ends.
+        heldActivations_.erase(std::remove_if(heldActivations_.begin(), heldActivations_.end(),
+                                              [&](GameObject* o) { return std::binary_search(all.begin(), all.end(), o); }),
+                               heldActivations_.end());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [&](const std::unique_ptr<GameObject>& p) {
                                           return std::binary_search(all.begin(), all.end(), p.get());
