@@ -216,3 +216,47 @@ TEST_F(HooksTest, AChildThatMovesItselfAwayWhenSwitchedOnDoesNotHideItsNextSibli
     EXPECT_TRUE(next->ActiveInHierarchy());
     EXPECT_EQ(g_log, (Log{"keeper.created", "keeper.enabled", "next.created", "next.enabled"}));
 }
+
+namespace {
+// Saves its object's child from the end of its object, as a car might unparent its smoke so
+// that the smoke can finish.
+class Unparenter : public Component {
+public:
+    Transform* keep = nullptr;
+    Transform* under = nullptr;
+
+protected:
+    void OnDisabled() override {
+        if (keep) keep->SetParent(under);
+    }
+};
+}  // namespace
+
+TEST_F(HooksTest, AnObjectOnItsWayOutCannotBeMovedOrTakeChildren) {
+    for (const bool toRoot : {true, false}) {
+        SCOPED_TRACE(toRoot ? "to the root" : "under a live object");
+        GameObject* live = rt.CreateObject("Live");
+        GameObject* car = rt.CreateObject("Car");
+        GameObject* smoke = rt.CreateObject("Smoke");
+        smoke->transform().SetParent(&car->transform(), false);
+        auto* u = car->AddComponent<Unparenter>();
+        u->keep = &smoke->transform();
+        u->under = toRoot ? nullptr : &live->transform();
+        Frame();
+        rt.Destroy(car);
+        Frame();
+        // The smoke went with the car; nothing still points at it.
+        EXPECT_EQ(rt.FindObject("Smoke"), nullptr);
+        EXPECT_EQ(live->transform().ChildCount(), 0);
+        for (GameObject* r : live->GetScene()->Roots()) EXPECT_NE(r->Name(), "Smoke");
+        // A live object cannot be put under one that is on its way out either.
+        GameObject* doomed = rt.CreateObject("Doomed");
+        rt.Destroy(doomed);
+        live->transform().SetParent(&doomed->transform());
+        EXPECT_EQ(live->transform().Parent(), nullptr);
+        Frame();
+        EXPECT_NE(rt.FindObject("Live"), nullptr);
+        rt.Destroy(live);
+        Frame();
+    }
+}
