@@ -245,15 +245,18 @@ void Runtime::RemoveDestroyed() {
 
         std::vector<GameObject*> all;
         for (GameObject* r : roots) CollectSubtree(*r, all);
+        // By index: a hook may add a component to its dying object (it runs no hooks and goes
+        // with the object), which can move the list.
         for (GameObject* o : all) {
-            for (auto& c : o->components_) {
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisabled();
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.enabledCalled_) {
+                    c.enabledCalled_ = false;
+                    c.OnDisabled();
                 }
             }
-            for (auto& c : o->components_)
-                if (c->created_) c->OnDestroyed();
+            for (size_t k = 0; k < o->components_.size(); ++k)
+                if (o->components_[k]->created_) o->components_[k]->OnDestroyed();
         }
         for (GameObject* r : roots) r->DetachFromParentOrScene();
         // One pass over the lists, not one per removed component: a scene unload removes

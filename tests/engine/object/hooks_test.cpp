@@ -260,3 +260,24 @@ TEST_F(HooksTest, AnObjectOnItsWayOutCannotBeMovedOrTakeChildren) {
         Frame();
     }
 }
+
+namespace {
+// Leaves a note on its own object when it goes.
+class NoteOnTheWayOut : public Component {
+protected:
+    void OnDisabled() override { gameObject().AddComponent<Recorder>()->tag = "late"; }
+    void OnDestroyed() override { gameObject().AddComponent<Recorder>()->tag = "later"; }
+};
+}  // namespace
+
+TEST_F(HooksTest, AComponentAddedByTheHooksOfADyingObjectGoesWithItWithoutHooks) {
+    GameObject* o = rt.CreateObject("O");
+    o->AddComponent<NoteOnTheWayOut>();
+    Frame();
+    g_log.clear();
+    rt.Destroy(o);
+    Frame();
+    EXPECT_EQ(g_log, Log{});
+    EXPECT_EQ(rt.FindObject("O"), nullptr);
+    EXPECT_EQ(rt.AllObjects().size(), 0u);
+}
