@@ -133,7 +133,9 @@ bool GameRun::Step(double realDelta) {
     runtime_->Frame(float(dt), fixed > 0 ? now_ : -1);
     WriteWatchLines();
     ++frame_;
-    if (fixed <= 0) now_ += dt;
+    // The start of the next frame: the window's screenshots are matched against it before the
+    // frame runs.
+    now_ = fixed > 0 ? double(frame_) * fixed : now_ + dt;
 
     if (!runtime_->FatalErrors().empty()) {
         exitCode_ = 1;

@@ -33,6 +33,8 @@ public:
     static void SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f);
     // Unscaled seconds since the run began, at the start of the next frame.
     double Now() const { return now_; }
+    // Frames stepped so far (a Step that stops the run before its frame does not count).
+    long long FramesRun() const { return frame_; }
 
     static std::string DefaultContentDir();
     static std::string DefaultDataDir();

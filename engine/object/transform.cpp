@@ -150,6 +150,9 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) { SetRotation(Loo
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    // A destroyed object is absent and goes with its subtree at the removal step: moving it out
+    // (a hook saving a child) or putting something under it would leave a pointer to freed memory.
+    if (owner_->destroyed_ || (parent && parent->owner_->destroyed_)) return;
     Vec3 wp;
     Quat wr;
     Vec3 ws;

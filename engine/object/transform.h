@@ -37,6 +37,7 @@ public:
     // Hierarchy
     Transform* Parent() const { return parent_; }
     // Keeps the world position, rotation and scale by default, as re-parenting usually wants.
+    // Does nothing when this object or the new parent is destroyed.
     void SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& Children() const { return children_; }
     int ChildCount() const { return int(children_.size()); }

@@ -151,9 +151,13 @@ void Runtime::UpdateActiveInHierarchy(GameObject& obj, bool parentActive) {
         RunDeactivation(obj);
     }
     // Children follow; a hook above may have switched this object again, so read it afresh.
-    for (size_t i = 0; i < obj.transform_.children_.size(); ++i) {
-        GameObject& child = obj.transform_.children_[i]->gameObject();
-        UpdateActiveInHierarchy(child, obj.activeInHierarchy_);
+    // A child's hook may also move that child away (a persistent singleton becoming a root):
+    // then the next child sits at its index and is visited there. Visiting one twice is harmless.
+    const auto& children = obj.transform_.children_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        UpdateActiveInHierarchy(child->gameObject(), obj.activeInHierarchy_);
+        if (i < children.size() && children[i] != child) --i;  // wraps to the start when i is 0
     }
 }
 
@@ -241,15 +245,18 @@ void Runtime::RemoveDestroyed() {
 
         std::vector<GameObject*> all;
         for (GameObject* r : roots) CollectSubtree(*r, all);
+        // By index: a hook may add a component to its dying object (it runs no hooks and goes
+        // with the object), which can move the list.
         for (GameObject* o : all) {
-            for (auto& c : o->components_) {
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisabled();
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.enabledCalled_) {
+                    c.enabledCalled_ = false;
+                    c.OnDisabled();
                 }
             }
-            for (auto& c : o->components_)
-                if (c->created_) c->OnDestroyed();
+            for (size_t k = 0; k < o->components_.size(); ++k)
+                if (o->components_[k]->created_) o->components_[k]->OnDestroyed();
         }
         for (GameObject* r : roots) r->DetachFromParentOrScene();
         // One pass over the lists, not one per removed component: a scene unload removes
@@ -264,6 +271,11 @@ void Runtime::RemoveDestroyed() {
         std::sort(all.begin(), all.end());
         for (auto& q : startQueue_)
             if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
+        // Objects made while activations were held (by hooks of a scene that unloads during a
+        // load) may go before the hold ends.
+        heldActivations_.erase(std::remove_if(heldActivations_.begin(), heldActivations_.end(),
+                                              [&](GameObject* o) { return std::binary_search(all.begin(), all.end(), o); }),
+                               heldActivations_.end());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [&](const std::unique_ptr<GameObject>& p) {
                                           return std::binary_search(all.begin(), all.end(), p.get());
@@ -407,8 +419,17 @@ void Runtime::ApplyPendingLoads() {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-    for (GameObject* r : std::vector<GameObject*>(scene.roots_)) Destroy(r);
-    RemoveDestroyed();
+    // The hooks of the dying objects may make new ones, and while this scene is still the active
+    // one those land in it: they go with it, or they would outlive the Scene they point at.
+    for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
+        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) Destroy(r);
+        RemoveDestroyed();
+    }
+    if (!scene.roots_.empty()) {
+        Log("error", "scene \"" + scene.name_ + "\": its objects' hooks keep making objects while it unloads; " +
+                         "the last of them are kept with the objects that survive loads");
+        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) DontDestroyOnLoad(r);
+    }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; }),
                   scenes_.end());
     if (activeScene_ == &scene) activeScene_ = nullptr;

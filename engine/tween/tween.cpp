@@ -279,7 +279,12 @@ void TweenService::StartPlaying(uint32_t i) {
         case Prop::LocalScaleAxis:
             h.from = static_cast<GameObject*>(h.object)->transform().LocalScale()[h.axis];
             break;
-        case Prop::Float: h.from = s.get(h.object); break;
+        case Prop::Float: {
+            // The getter is game code: a tween it starts can move the records, so index again.
+            const float from = s.get(h.object);
+            hot_[i].from = from;
+            break;
+        }
         case Prop::FloatValue: h.from = *static_cast<float*>(h.object); break;
     }
 }
@@ -393,13 +398,18 @@ bool TweenService::Advance(uint32_t i, int64_t frame, double dt, Action& done) {
         const bool atTarget = endless || !(h.flags & kYoyo) || (h.loops % 2) == 1;
         WriteEnd(h, atTarget);
         if (endless) return true;
-        done = std::move(slots_[h.slot].onComplete);
+        // The write may run a setter (game code) that started tweens, moving the records, or
+        // killed this one, whose slot is then free already: index again, and a killed tween
+        // neither completes nor is released twice.
+        if (hot_[i].flags & kDead) return false;
+        done = std::move(slots_[hot_[i].slot].onComplete);
         Release(i);
         return false;
     }
     CrossLoops(h);
     if (!endless && h.loop >= h.loops) {
         WriteEnd(h, !(h.flags & kYoyo) || (h.loops % 2) == 1);
+        if (hot_[i].flags & kDead) return false;  // killed by its own setter, as above
         done = std::move(slots_[hot_[i].slot].onComplete);
         Release(i);
         return false;

@@ -107,9 +107,12 @@ int RunWithPlatform(GameRun& run) {
         }
         if (real > 0.1) real = 0.1;  // a long stall (a breakpoint, a drag of the window) is one slow frame
         const double frameTime = run.Now();
+        const long long framesBefore = run.FramesRun();
         const bool more = run.Step(real);
+        // A Step that ends the run draws nothing: what the surface holds is an older frame.
+        const bool drew = run.FramesRun() != framesBefore;
         for (auto& s : shots) {
-            if (s.done || frameTime + 1e-9 < s.seconds) continue;
+            if (s.done || !drew || frameTime + 1e-9 < s.seconds) continue;
             s.done = true;
             const auto pixels = rs.GetRenderer()->ReadPixels();
             std::string err;
@@ -125,6 +128,10 @@ int RunWithPlatform(GameRun& run) {
             if (!pending && !bounded) break;
         }
     }
+    for (const auto& s : shots)
+        if (!s.done)
+            std::fprintf(stderr, "tunerun: %s: no frame was drawn at %g s (the run stopped at %g s)\n", s.file.c_str(),
+                         s.seconds, run.Now());
     return run.ExitCode();
 }
 

@@ -196,3 +196,88 @@ TEST_F(HooksTest, ObjectDestroyedInItsOwnCreatedHookRunsNoMoreHooks) {
     // The first was created (so it is destroyed with its hook); the second never was.
     EXPECT_EQ(g_log, (Log{"first.created", "first.destroyed"}));
 }
+
+TEST_F(HooksTest, AChildThatMovesItselfAwayWhenSwitchedOnDoesNotHideItsNextSibling) {
+    // A persistent singleton under a panel: the first time the panel shows, the singleton makes
+    // itself a root, and the child after it must still come on.
+    GameObject* panel = rt.CreateObject("Panel");
+    panel->SetActive(false);
+    GameObject* keeper = rt.CreateObject("Keeper");
+    keeper->transform().SetParent(&panel->transform(), false);
+    AddRecorder(keeper, "keeper")->onCreated = [this](Recorder& r) { rt.DontDestroyOnLoad(&r.gameObject()); };
+    GameObject* next = rt.CreateObject("Next");
+    next->transform().SetParent(&panel->transform(), false);
+    AddRecorder(next, "next");
+    g_log.clear();
+
+    panel->SetActive(true);
+    EXPECT_TRUE(keeper->ActiveInHierarchy());
+    EXPECT_EQ(keeper->transform().Parent(), nullptr);
+    EXPECT_TRUE(next->ActiveInHierarchy());
+    EXPECT_EQ(g_log, (Log{"keeper.created", "keeper.enabled", "next.created", "next.enabled"}));
+}
+
+namespace {
+// Saves its object's child from the end of its object, as a car might unparent its smoke so
+// that the smoke can finish.
+class Unparenter : public Component {
+public:
+    Transform* keep = nullptr;
+    Transform* under = nullptr;
+
+protected:
+    void OnDisabled() override {
+        if (keep) keep->SetParent(under);
+    }
+};
+}  // namespace
+
+TEST_F(HooksTest, AnObjectOnItsWayOutCannotBeMovedOrTakeChildren) {
+    for (const bool toRoot : {true, false}) {
+        SCOPED_TRACE(toRoot ? "to the root" : "under a live object");
+        GameObject* live = rt.CreateObject("Live");
+        GameObject* car = rt.CreateObject("Car");
+        GameObject* smoke = rt.CreateObject("Smoke");
+        smoke->transform().SetParent(&car->transform(), false);
+        auto* u = car->AddComponent<Unparenter>();
+        u->keep = &smoke->transform();
+        u->under = toRoot ? nullptr : &live->transform();
+        Frame();
+        rt.Destroy(car);
+        Frame();
+        // The smoke went with the car; nothing still points at it.
+        EXPECT_EQ(rt.FindObject("Smoke"), nullptr);
+        EXPECT_EQ(live->transform().ChildCount(), 0);
+        for (GameObject* r : live->GetScene()->Roots()) EXPECT_NE(r->Name(), "Smoke");
+        // A live object cannot be put under one that is on its way out either.
+        GameObject* doomed = rt.CreateObject("Doomed");
+        rt.Destroy(doomed);
+        live->transform().SetParent(&doomed->transform());
+        EXPECT_EQ(live->transform().Parent(), nullptr);
+        Frame();
+        EXPECT_NE(rt.FindObject("Live"), nullptr);
+        rt.Destroy(live);
+        Frame();
+    }
+}
+
+namespace {
+// Leaves a note on its own object when it goes.
+class NoteOnTheWayOut : public Component {
+protected:
+    void OnDisabled() override { gameObject().AddComponent<Recorder>()->tag = "late"; }
+    void OnDestroyed() override { gameObject().AddComponent<Recorder>()->tag = "later"; }
+};
+}  // namespace
+
+TEST_F(HooksTest, AComponentAddedByTheHooksOfADyingObjectGoesWithItWithoutHooks) {
+    GameObject* o = rt.CreateObject("O");
+    o->AddComponent<NoteOnTheWayOut>();
+    Frame();
+    g_log.clear();
+    rt.Destroy(o);
+    Frame();
+    EXPECT_EQ(g_log, Log{});
+    EXPECT_EQ(rt.FindObject("O"), nullptr);
+    EXPECT_EQ(rt.AllObjects().size(), 0u);
+}

@@ -337,3 +337,35 @@ TEST_F(SceneLoadTest, LoadAskedForByALoadedSceneWaitsForTheNextFrame) {
     EXPECT_EQ(LoadedLines(c, 1).size(), 1u);
     EXPECT_EQ(LoadedLines(c, 1)[0]["f"], 0);
 }
+
+namespace {
+// Leaves something behind when it goes, as an effect spawned from a destroyed hook does.
+class Leaver : public Component {
+public:
+    static void Describe(TypeBuilder<Leaver>&) {}
+
+protected:
+    void OnDisabled() override { runtime().CreateObject("Left by disable"); }
+    void OnDestroyed() override { runtime().CreateObject("Left by destroy"); }
+};
+TUNERUN_COMPONENT(Leaver, "Leaver");
+}  // namespace
+
+TEST_F(SceneLoadTest, ObjectsMadeByHooksOfAnUnloadingSceneGoWithIt) {
+    c.Write("scenes/leaver.json", R"({"name": "L", "objects": [
+        {"name": "Leaver", "components": [{"type": "Leaver"}]}]})");
+    Runtime& rt = c.Start({"scenes/leaver.json", "scenes/b.json"});
+    ASSERT_EQ(c.Load(0), Log{});
+    c.Frame();
+    ASSERT_EQ(c.Load(1), Log{});
+    c.Frame();
+    std::vector<const Scene*> loaded;
+    for (const auto& s : rt.LoadedScenes()) loaded.push_back(s.get());
+    for (const auto& o : rt.AllObjects()) {
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), o->GetScene()), loaded.end())
+            << o->Name() << " belongs to a scene that is gone";
+    }
+    EXPECT_EQ(rt.FindObject("Left by disable"), nullptr);
+    EXPECT_EQ(rt.FindObject("Left by destroy"), nullptr);
+    EXPECT_NE(rt.FindObject("B/B1"), nullptr);
+}

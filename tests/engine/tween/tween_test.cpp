@@ -432,6 +432,73 @@ TEST_F(TweenTest, AZeroDurationJumpsToTheEndInTheNextFrame) {
     EXPECT_EQ(tweens.Count(), 1u);
 }
 
+// A property whose getter and setter are game code that starts or kills tweens: a gauge that
+// starts a pulse on its object when it is read, or when it is written full, or that stops every
+// tween of its object once full.
+class Gauge : public Component {
+public:
+    enum class Side { None, GetterStarts, SetterStarts, SetterKills };
+    Side side = Side::None;
+    float value = 0;
+    float Level() {
+        if (side == Side::GetterStarts) Spawn();
+        return value;
+    }
+    void SetLevel(float v) {
+        value = v;
+        if (v < 1) return;
+        if (side == Side::SetterStarts) Spawn();
+        if (side == Side::SetterKills) Tween::Kill(*this);
+    }
+
+private:
+    void Spawn() {
+        side = Side::None;
+        // Enough new tweens to move the service's records elsewhere.
+        for (int i = 0; i < 64; ++i) Tween::Float(*this, &pulse_[i], 1, 1.0f);
+    }
+    float pulse_[64] = {};
+};
+
+struct GaugeCase {
+    const char* name;
+    Gauge::Side side;
+    float duration;
+    int completions;  // a tween that its own write killed does not complete
+};
+
+class TweenGameCodeTest : public TweenTest, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(TweenGameCodeTest, AGetterOrSetterThatStartsOrKillsTweensLeavesTheServiceSound) {
+    const GaugeCase& c = GetParam();
+    auto* g = obj->AddComponent<Gauge>();
+    g->side = c.side;
+    int completions = 0;
+    Tween::Float<&Gauge::Level, &Gauge::SetLevel>(*g, 1, c.duration).OnComplete([&] { ++completions; });
+    Run(31);
+    EXPECT_EQ(g->value, 1);
+    EXPECT_EQ(completions, c.completions);
+    // Every handle still names one tween of its own.
+    float x = 0, y = 0;
+    TweenHandle a = Tween::Float(*obj, &x, 1, 1.0f);
+    TweenHandle b = Tween::Float(*obj, &y, 1, 1.0f);
+    a.Kill();
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_TRUE(b.IsActive());
+    Run(60);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameCode, TweenGameCodeTest,
+    ::testing::Values(GaugeCase{"GetterStarts", Gauge::Side::GetterStarts, 0.5f, 1},
+                      GaugeCase{"SetterStartsAtTheEnd", Gauge::Side::SetterStarts, 0.5f, 1},
+                      GaugeCase{"SetterStartsWithNoDuration", Gauge::Side::SetterStarts, 0, 1},
+                      GaugeCase{"SetterKillsAtTheEnd", Gauge::Side::SetterKills, 0.5f, 0},
+                      GaugeCase{"SetterKillsWithNoDuration", Gauge::Side::SetterKills, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- tweens started inside the frame ---
 
 // Starts its tweens from OnUpdate and from a routine, as the game does.
