@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/data/scene_loader.h"
+#include "engine/graphics/render_service.h"
 
 namespace engine {
 
@@ -78,6 +79,8 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     cfg.rendering = !options_.headless || !options_.screenshots.empty();
     runtime_ = std::make_unique<Runtime>(cfg);
     runtime_->GetInput().SetScreenSize(options_.width, options_.height);
+    // A run without drawing still lays out for --size (the platform sets the drawable's size).
+    if (auto* rs = runtime_->Find<RenderService>()) rs->SetScreenSize(options_.width, options_.height);
 
     std::vector<std::string> errors;
     if (!runtime_->LoadBuildList(&errors)) {

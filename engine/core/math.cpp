@@ -44,12 +44,14 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     if (sx > 1) sx = 1;
     if (sx < -1) sx = -1;
     double x, y, z;
-    if (std::fabs(sx) > 0.9999995) {
-        x = std::asin(sx);
+    // The pitch from atan2 of its sine and cosine (cos x = |(R10, R11)|): asin alone loses
+    // digits near +-90 degrees.
+    const double cx = std::sqrt(R(1, 0) * R(1, 0) + R(1, 1) * R(1, 1));
+    x = std::atan2(sx, cx);
+    if (cx < 1e-6) {
         z = 0;
         y = std::atan2(-R(2, 0), R(0, 0));
     } else {
-        x = std::asin(sx);
         y = std::atan2(R(0, 2), R(2, 2));
         z = std::atan2(R(1, 0), R(1, 1));
     }

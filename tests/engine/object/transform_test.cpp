@@ -37,6 +37,9 @@ TEST(Euler, QuaternionRoundTripsThroughEulerInTheZXYOrder) {
         const Quat back = QuatFromEuler(EulerFromQuat(q));
         EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
     }
+    // Near the poles the pitch still reads back to the hundredth it was made with.
+    for (float pitch : {89.99f, -89.99f, 89.9f})
+        EXPECT_NEAR(NormalizeAngle(EulerFromQuat(QuatFromEuler({pitch, 30, 10})).x), NormalizeAngle(pitch), 2e-3f);
     // Yaw +90 turns forward (+Z) to the right (+X); pitch +90 turns it down.
     ExpectVec(QuatFromEuler({0, 90, 0}) * kVecForward, {1, 0, 0});
     ExpectVec(QuatFromEuler({90, 0, 0}) * kVecForward, {0, -1, 0});
