@@ -1,3 +1,4 @@
+#include "engine/core/text_position.h"
 #include "engine/data/scene_loader.h"
 
 #include <filesystem>
@@ -37,14 +38,7 @@ std::optional<Json> SceneLoader::ParseFile(const std::string& contentDir, const 
         // Turn the byte offset into a line and column a person can find.
         const size_t at = e.byte > 0 ? size_t(e.byte - 1) : 0;
         int line = 1, col = 1;
-        for (size_t i = 0; i < at && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
+        LineAndColumn(text, at, &line, &col);
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         errors.Add(norm, "$", "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) +

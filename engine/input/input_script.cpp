@@ -3,6 +3,7 @@
 // A script is checked whole before it replaces the one loaded: the first fault is reported as
 // "file:json-path: message" with paths like "[2].tap" or "[0].drag.seconds" ("$" for the whole
 // file). Parsing never throws, so a broken script is an error message on every build.
+#include "engine/core/text_position.h"
 #include "engine/input/input_script.h"
 
 #include <algorithm>
@@ -64,14 +65,7 @@ std::string SyntaxError(const std::string& text) {
     // The place is the last byte read, where the reader gave up.
     const size_t at = finder.position > 0 ? finder.position - 1 : 0;
     int line = 1, col = 1;
-    for (size_t i = 0; i < at && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
+    LineAndColumn(text, at, &line, &col);
     std::string what = finder.message;
     if (auto p = what.find("syntax error"); p != std::string::npos) {
         what = what.substr(p);

@@ -243,11 +243,11 @@ async function main() {
         w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
     };
 
-    const tap = async (spec) => {
+    const tap = async (step) => {
       const before = session.lines.length;
-      const p = toPage(spec.at, PHONE);
+      const p = toPage(step.at, PHONE);
       await page.touchscreen.tap(p.x, p.y);
-      const ok = await waitFor(spec.event, () => session.lines.slice(before).some((l) => l.ev === spec.event))
+      const ok = await waitFor(step.event, () => session.lines.slice(before).some((l) => l.ev === step.event))
         .then(() => true, () => false);
       await sleep(300);  // time for a wrongly doubled tap to show up too
       return { ok, lines: session.lines.slice(before) };
