@@ -1,0 +1,40 @@
+// The desktop window, for real: tunerun with no --headless under a virtual X server opens its
+// window, plays the start-up and splash scenes in it and saves a screenshot of the window's frame.
+// Skipped where no xvfb-run is installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <stb_image.h>
+
+#include "support/temp_content.h"
+
+TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
+    testsupport::TempDir dir;
+    const std::string shot = dir.Path() + "/window.png";
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(TUNERUN_EXE) +
+                            "' --dt 0.0166667 --seconds 2.5 --screenshot 2:'" + shot + "' --data-dir '" + dir.Path() +
+                            "/data' 2>&1";
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no screenshot: " << out;
+    // Portrait, and the splash's bar two thirds full at 2 s: green on the left of the bar's row,
+    // not at its right end.
+    EXPECT_GT(h, w);
+    int greenLeft = 0, greenRight = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 4;
+            const bool green = p[1] > 180 && p[0] < 140 && p[2] < 160;
+            if (!green) continue;
+            (x < w / 2 ? greenLeft : greenRight)++;
+        }
+    }
+    stbi_image_free(px);
+    EXPECT_GT(greenLeft, 100);
+    EXPECT_GT(greenLeft, greenRight);
+}
