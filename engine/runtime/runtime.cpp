@@ -26,8 +26,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), rng_(config
 
 Runtime::~Runtime() {
     // Scenes end with the run: every object is destroyed with its hooks, as at an unload.
-    for (auto& o : objects_)
-        if (!o->transform_.parent_ && !o->destroyed_) MarkDestroyed(*o), destroyQueue_.push_back(o.get());
+    for (auto& o : objects_) {
+        if (o->transform_.parent_ || o->destroyed_) continue;
+        MarkDestroyed(*o);
+        destroyQueue_.push_back(o.get());
+    }
     RemoveDestroyed();
     objects_.clear();
     services_.clear();
