@@ -32,6 +32,7 @@ void TextLabel::Draw(Renderer& r, const DrawContext&) {
     if (_text.empty() || _color.a <= 0) return;
     TextStyle style;
     style.color = _color;
+    if (_shadow) style.shadowColor = Color(0, 0, 0, 0.55f * _color.a);
     style.align = _align == TextAlign::Left ? HAlign::Left : _align == TextAlign::Right ? HAlign::Right : HAlign::Center;
     const Quat rot = transform().Rotation();
     r.SubmitWorldText(_text, transform().Position(), _billboard ? nullptr : &rot,

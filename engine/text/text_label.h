@@ -34,7 +34,8 @@ public:
             .Field("_color", &TextLabel::_color)
             .Field("_fontSize", &TextLabel::_fontSize)
             .Field("_align", &TextLabel::_align)
-            .Field("_billboard", &TextLabel::_billboard);
+            .Field("_billboard", &TextLabel::_billboard)
+            .Field("_shadow", &TextLabel::_shadow);
     }
 
 protected:
@@ -49,7 +50,13 @@ private:
     TextAlign _align = TextAlign::Center;
     // World labels face the camera; otherwise they lie in their object's XY plane.
     bool _billboard = true;
+    // World labels: a soft dark drop shadow keeps light text readable over light ground (kerbs,
+    // sky). Screen labels sit on their panels and draw without it.
+    bool _shadow = true;
     bool registered_ = false;
+
+public:
+    bool HasShadow() const { return _shadow; }
 };
 
 template <>
