@@ -27,9 +27,7 @@ void NPCPathFollower::OnUpdate() {
     // The opponent only ever speeds up.
     if (_currentSpeed < _speed) _currentSpeed = std::clamp(_currentSpeed + _speedMultiplier * dt, 0.0f, std::max(_speed, 0.0f));
     _distanceTravelled += _currentSpeed * dt;
-    engine::Transform& t = transform();
-    t.SetPosition(path->GetPointAtDistance(_distanceTravelled, _endOfPathInstruction));
-    t.SetRotation(path->GetRotationAtDistance(_distanceTravelled, _endOfPathInstruction));
+    path->PlaceAtDistance(transform(), _distanceTravelled, _endOfPathInstruction);
 }
 
 void NPCPathFollower::OnPathChanged() {

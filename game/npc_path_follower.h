@@ -7,7 +7,6 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
-#include "game/controllers/path_follow_controller.h"  // the end-of-path mode's names in data
 
 namespace game {
 

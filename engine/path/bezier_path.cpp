@@ -268,12 +268,15 @@ glm::dvec3 BezierPath::UnitTangent(int seg, double t) const {
     return chord != dvec3(0.0) ? chord : dvec3(0, 0, 1);
 }
 
-Vec3 BezierPath::PositionAtDistance(float d, EndOfPathMode mode) const {
-    if (segs_.empty()) return Vec3(0.0f);
-    const Place at = PlaceAt(MapDistance(d, mode));
+Vec3 BezierPath::PositionAt(const Place& at) const {
     if (at.t <= 0) return segs_[at.seg].p0;  // the anchors come out exactly as authored
     if (at.t >= 1) return segs_[at.seg].p1;
     return ToF(Point(at.seg, at.t));
+}
+
+Vec3 BezierPath::PositionAtDistance(float d, EndOfPathMode mode) const {
+    if (segs_.empty()) return Vec3(0.0f);
+    return PositionAt(PlaceAt(MapDistance(d, mode)));
 }
 
 Vec3 BezierPath::TangentAtDistance(float d, EndOfPathMode mode) const {
@@ -284,6 +287,12 @@ Vec3 BezierPath::TangentAtDistance(float d, EndOfPathMode mode) const {
 
 Quat BezierPath::RotationAtDistance(float d, EndOfPathMode mode) const {
     return LookRotation(TangentAtDistance(d, mode), kVecUp);
+}
+
+BezierPath::Pose BezierPath::PoseAtDistance(float d, EndOfPathMode mode) const {
+    if (segs_.empty()) return {Vec3(0.0f), LookRotation(kVecForward, kVecUp)};
+    const Place at = PlaceAt(MapDistance(d, mode));
+    return {PositionAt(at), LookRotation(ToF(UnitTangent(at.seg, at.t)), kVecUp)};
 }
 
 float BezierPath::ClosestDistanceAlongPath(const Vec3& point) const {

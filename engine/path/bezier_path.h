@@ -1,9 +1,10 @@
 // The level's road as a chain of cubic Bezier segments, sampled by distance along it.
 //
-// The path-following components put the car at PositionAtDistance / RotationAtDistance every
-// frame, and re-find their place with ClosestDistanceAlongPath when the path is edited (they
-// hear about edits through the changed listeners). The road ribbon (road_mesh.h) is built from
-// the same samples, so the car and the asphalt agree. Pure math: no scene objects here.
+// The path-following components put the car at PoseAtDistance every frame (through
+// RoadPath::PlaceAtDistance), and re-find their place with ClosestDistanceAlongPath when the
+// path is edited (they hear about edits through the changed listeners). The road ribbon
+// (road_mesh.h) is built from the same samples, so the car and the asphalt agree. Pure math: no
+// scene objects here.
 //
 // Distances are metres along the curve. Each segment keeps a table of cumulative arc length and
 // speed at 65 evenly spaced parameters; a lookup is a binary search over segments, one inside the
@@ -78,6 +79,13 @@ public:
     Quat RotationAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
     // Unit tangent in the path's direction.
     Vec3 TangentAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    // Position and rotation at one distance from a single lookup, as the two calls above give
+    // them: what a follower needs every frame, and each cross-section of the road mesh.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    Pose PoseAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
 
     // Distance along the path of the curve point nearest to `point`. Exact per segment (all
     // stationary points of the squared distance are solved for), so it is as good as the
@@ -105,6 +113,7 @@ private:
     void CopyRoad(const BezierPath& other);
     double MapDistance(double d, EndOfPathMode mode) const;
     Place PlaceAt(double d) const;  // d already in [0, Length]
+    Vec3 PositionAt(const Place& at) const;
     double ArcLength(int seg, double t) const;
     double SubLength(int seg, double t0, double t1) const;
     glm::dvec3 Point(int seg, double t) const;

@@ -93,8 +93,8 @@ MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style) {
     std::vector<Frame> frames;
     frames.reserve(kept.size());
     for (float d : kept) {
-        const Quat q = path.RotationAtDistance(d);
-        frames.push_back({path.PositionAtDistance(d), q * kVecRight, q * kVecUp, d});
+        const BezierPath::Pose pose = path.PoseAtDistance(d);
+        frames.push_back({pose.position, pose.rotation * kVecRight, pose.rotation * kVecUp, d});
     }
 
     const float half = style.width * 0.5f;

@@ -41,12 +41,10 @@ void RoadPath::Rebuild() {
     mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, style), "road");
 }
 
-Vec3 RoadPath::GetPointAtDistance(float d, EndOfPathMode mode) const {
-    return transform().TransformPoint(path_.PositionAtDistance(d, mode));
-}
-
-Quat RoadPath::GetRotationAtDistance(float d, EndOfPathMode mode) const {
-    return transform().Rotation() * path_.RotationAtDistance(d, mode);
+void RoadPath::PlaceAtDistance(Transform& t, float d, EndOfPathMode mode) const {
+    const BezierPath::Pose pose = path_.PoseAtDistance(d, mode);
+    t.SetPosition(transform().TransformPoint(pose.position));
+    t.SetRotation(transform().Rotation() * pose.rotation);
 }
 
 float RoadPath::GetClosestDistanceAlongPath(const Vec3& worldPoint) const {

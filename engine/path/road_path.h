@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/data/type_info.h"
@@ -19,6 +20,15 @@
 #include "engine/render/mesh.h"
 
 namespace engine {
+
+// The path followers' "_endOfPathInstruction" in data files: "Stop", "Loop" or "Reverse".
+template <>
+struct EnumNames<EndOfPathMode> {
+    static constexpr bool kHasNames = true;
+    static std::vector<std::pair<const char*, EndOfPathMode>> names() {
+        return {{"Stop", EndOfPathMode::Stop}, {"Loop", EndOfPathMode::Loop}, {"Reverse", EndOfPathMode::Reverse}};
+    }
+};
 
 struct AuthoredSegment {
     Vec3 p0{0, 0, 0}, c0{0, 0, 0}, c1{0, 0, 0}, p1{0, 0, 0};
@@ -52,9 +62,9 @@ public:
     // The path in the object's space.
     const BezierPath& Path() const { return path_; }
     float Length() const { return path_.Length(); }
-    // World-space sampling (the path follows its object).
-    Vec3 GetPointAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
-    Quat GetRotationAtDistance(float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
+    // World space (the path follows its object). PlaceAtDistance puts `t` at the road's point
+    // and heading at distance `d`, from one lookup of the path: the path followers' step.
+    void PlaceAtDistance(Transform& t, float d, EndOfPathMode mode = EndOfPathMode::Stop) const;
     float GetClosestDistanceAlongPath(const Vec3& worldPoint) const;
     // Replaces the road (in the object's space); the changed listeners hear of it.
     void SetPoints(const std::vector<Vec3>& points);

@@ -51,9 +51,7 @@ void PathFollowController::FollowPath() {
     _currentSpeed = std::clamp(_currentSpeed, 0.0f, std::max(_speed, 0.0f));
     _distanceTravelled += _currentSpeed * dt;
 
-    engine::Transform& t = transform();
-    t.SetPosition(path->GetPointAtDistance(_distanceTravelled, _endOfPathInstruction));
-    t.SetRotation(path->GetRotationAtDistance(_distanceTravelled, _endOfPathInstruction));
+    path->PlaceAtDistance(transform(), _distanceTravelled, _endOfPathInstruction);
 
     if (_distanceTravelled >= path->Length()) {
         _hasReachedEnd = true;

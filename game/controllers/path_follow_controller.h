@@ -8,24 +8,11 @@
 // completes the level, once, when the car reaches the end of the road.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
-
-template <>
-struct engine::EnumNames<engine::EndOfPathMode> {
-    static constexpr bool kHasNames = true;
-    static std::vector<std::pair<const char*, engine::EndOfPathMode>> names() {
-        return {{"Stop", engine::EndOfPathMode::Stop},
-                {"Loop", engine::EndOfPathMode::Loop},
-                {"Reverse", engine::EndOfPathMode::Reverse}};
-    }
-};
 
 namespace game::controllers {
 
