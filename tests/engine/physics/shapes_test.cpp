@@ -96,11 +96,10 @@ TEST(Shapes, RayTable) {
         EXPECT_EQ(hit, c.hit) << c.what;
         if (!hit || !c.hit) continue;
         EXPECT_NEAR(t, c.distance, 1e-4f) << c.what;
-        if (c.distance > 0) {
-            EXPECT_NEAR(n.x, c.normal.x, 1e-4f) << c.what;
-            EXPECT_NEAR(n.y, c.normal.y, 1e-4f) << c.what;
-            EXPECT_NEAR(n.z, c.normal.z, 1e-4f) << c.what;
-        }
+        // From inside the normal is against the ray.
+        EXPECT_NEAR(n.x, c.normal.x, 1e-4f) << c.what;
+        EXPECT_NEAR(n.y, c.normal.y, 1e-4f) << c.what;
+        EXPECT_NEAR(n.z, c.normal.z, 1e-4f) << c.what;
     }
 }
 
