@@ -44,8 +44,6 @@ Vec3 Signed(Vec3 e) {
     return e;
 }
 
-// A car built in code: the path-following object, the steering object with the controller, and
-// the model below it.
 // Every frame without a key starts a levelling tween and a held key a leaning one, each from where
 // the newer tweens left the model: the lean closes in on its pose without ever sitting on it
 // exactly while the input lasts. Within this much of a degree counts as there.
@@ -60,6 +58,8 @@ constexpr float kLeftAfterTransition = 0.03f;  // of the lean there was
                                          << ", " << want.y << ", " << want.z << ")";
 }
 
+// A car built in code: the path-following object, the steering object with the controller, and
+// the model below it.
 class Rig {
 public:
     Rig() {
