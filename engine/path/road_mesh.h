@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/data/type_info.h"
 #include "engine/path/bezier_path.h"
 #include "engine/render/mesh_data.h"
 
@@ -33,6 +34,17 @@ struct RoadMeshStyle {
     Color kerbA{0.80f, 0.08f, 0.08f};
     Color kerbB{0.95f, 0.95f, 0.95f};
     Color laneMark{0.95f, 0.93f, 0.85f};
+
+    // What a level may author in its road's "_style" (road_path.h); the rest keeps these values.
+    static void Describe(TypeBuilder<RoadMeshStyle>& t) {
+        t.Field("width", &RoadMeshStyle::width)
+            .Field("kerbWidth", &RoadMeshStyle::kerbWidth)
+            .Field("laneMarkLength", &RoadMeshStyle::laneMarkLength)
+            .Field("laneMarkGap", &RoadMeshStyle::laneMarkGap)
+            .Field("road", &RoadMeshStyle::road)
+            .Field("kerbA", &RoadMeshStyle::kerbA)
+            .Field("kerbB", &RoadMeshStyle::kerbB);
+    }
 };
 
 // One mesh for the whole road. Across, u runs 0 to 1 from the left kerb's outer edge to the right

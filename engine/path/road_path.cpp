@@ -30,15 +30,7 @@ void RoadPath::SetSegments(std::vector<BezierSegment> segments) {
 void RoadPath::Rebuild() {
     mesh_.reset();
     if (!_buildMesh || path_.Length() <= 0) return;
-    RoadMeshStyle style;
-    style.width = _style.width;
-    style.kerbWidth = _style.kerbWidth;
-    style.laneMarkLength = _style.laneMarkLength;
-    style.laneMarkGap = _style.laneMarkGap;
-    style.road = _style.road;
-    style.kerbA = _style.kerbA;
-    style.kerbB = _style.kerbB;
-    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, style), "road");
+    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, _style), "road");
 }
 
 void RoadPath::PlaceAtDistance(Transform& t, float d, EndOfPathMode mode) const {

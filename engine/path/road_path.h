@@ -37,25 +37,6 @@ struct AuthoredSegment {
     }
 };
 
-struct AuthoredRoadStyle {
-    float width = 12.0f;
-    float kerbWidth = 0.6f;
-    float laneMarkLength = 3.0f;
-    float laneMarkGap = 3.0f;
-    Color road{0.23f, 0.23f, 0.25f};
-    Color kerbA{0.80f, 0.08f, 0.08f};
-    Color kerbB{0.95f, 0.95f, 0.95f};
-    static void Describe(TypeBuilder<AuthoredRoadStyle>& t) {
-        t.Field("width", &AuthoredRoadStyle::width)
-            .Field("kerbWidth", &AuthoredRoadStyle::kerbWidth)
-            .Field("laneMarkLength", &AuthoredRoadStyle::laneMarkLength)
-            .Field("laneMarkGap", &AuthoredRoadStyle::laneMarkGap)
-            .Field("road", &AuthoredRoadStyle::road)
-            .Field("kerbA", &AuthoredRoadStyle::kerbA)
-            .Field("kerbB", &AuthoredRoadStyle::kerbB);
-    }
-};
-
 class RoadPath : public Component, public WorldDrawable {
 public:
     RoadPath() { SkipFrameUpdates(); }
@@ -94,7 +75,7 @@ private:
     std::vector<AuthoredSegment> _segments;
     bool _buildMesh = true;
     const MaterialAsset* _material = nullptr;
-    AuthoredRoadStyle _style;
+    RoadMeshStyle _style;
     BezierPath path_;
     std::unique_ptr<Mesh> mesh_;
 };
