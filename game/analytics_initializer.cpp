@@ -13,8 +13,7 @@ void AnalyticsInitializer::OnCreated() {
 // The service writes its local event log in the run's data folder; a second start in the same run
 // (a second start-up scene) is ignored by the service itself.
 void AnalyticsInitializer::InitialiseAnalytics() {
-    if (engine::Runtime* rt = engine::Runtime::Current())
-        if (auto* analytics = rt->Find<engine::AnalyticsService>()) analytics->Initialise();
+    if (auto* analytics = runtime().Find<engine::AnalyticsService>()) analytics->Initialise();
 }
 
 TUNERUN_COMPONENT(AnalyticsInitializer, "AnalyticsInitializer");

@@ -15,8 +15,8 @@ protected:
     void OnCreated() override;
 
 private:
-    // The runtime has no analytics service yet; this is where it gets started, once per run.
-    static void InitialiseAnalytics();
+    // Starts the runtime's analytics service, once per run.
+    void InitialiseAnalytics();
 };
 
 }  // namespace game
