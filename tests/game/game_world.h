@@ -34,8 +34,6 @@ public:
             build += (i ? ", \"" : "\"") + rel + "\"";
         }
         dir_.Write("build.json", build + "]");
-        // Materials and prefabs of the game, for scenes that use them.
-        for (const char* m : {"materials/road.mat.json"}) dir_.Write(m, GameContentFile(m));
         rt_ = std::make_unique<engine::Runtime>(engine::RuntimeConfig{dir_.Path()});
         std::vector<std::string> errors;
         EXPECT_TRUE(rt_->LoadBuildList(&errors));
