@@ -292,13 +292,7 @@ void Runtime::RemoveDestroyed() {
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, true);
-    Scene* survivors = SurvivorScene();
-    if (obj->scene_ == survivors) return;
-    obj->DetachFromParentOrScene();
-    std::vector<GameObject*> sub;
-    CollectSubtree(*obj, sub);
-    for (GameObject* o : sub) o->scene_ = survivors;
-    survivors->roots_.push_back(obj);
+    MoveToScene(obj, SurvivorScene());
 }
 
 GameObject* Runtime::FindObject(const std::string& pathOrName) const {
