@@ -353,6 +353,11 @@ void Runtime::RunUpdates(bool late) {
     }
 }
 
+void Runtime::StepServices(FrameStage stage) {
+    for (auto& s : services_)
+        if (s) s->Step(stage);
+}
+
 void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     current_ = this;
     if (!firstFrame_) {
@@ -371,20 +376,14 @@ void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     ApplyPendingLoads();
     input_.BeginFrame(unscaledDelta);
     RunStartHooks();
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Triggers);
+    StepServices(FrameStage::Triggers);
     RunUpdates(false);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Routines);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Tweens);
+    StepServices(FrameStage::Routines);
+    StepServices(FrameStage::Tweens);
     RunUpdates(true);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Late);
+    StepServices(FrameStage::Late);
     RemoveDestroyed();
-    if (config_.rendering)
-        for (auto& s : services_)
-            if (s) s->Step(FrameStage::Render);
+    if (config_.rendering) StepServices(FrameStage::Render);
 }
 
 // --- scenes ---
