@@ -15,6 +15,12 @@ std::function<std::function<void(Runtime&, double)>()>& AutoplayFactory() {
     static std::function<std::function<void(Runtime&, double)>()> f;
     return f;
 }
+
+std::string OneLineEach(const std::vector<std::string>& errors) {
+    std::string out;
+    for (const auto& e : errors) out += (out.empty() ? "" : "\n") + e;
+    return out;
+}
 }  // namespace
 
 void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f) {
@@ -84,16 +90,15 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
 
     std::vector<std::string> errors;
     if (!runtime_->LoadBuildList(&errors)) {
-        *error = "";
-        for (auto& e : errors) *error += (error->empty() ? "" : "\n") + e;
+        *error = OneLineEach(errors);
         *exitCode = 1;
         return false;
     }
 
+    // A store that cannot be used works in memory; either way the run goes on.
     std::string warning;
-    if (!runtime_->Settings().Open(options_.dataDir, &warning) || !warning.empty()) {
-        if (!warning.empty()) runtime_->Log("warning", warning);
-    }
+    runtime_->Settings().Open(options_.dataDir, &warning);
+    if (!warning.empty()) runtime_->Log("warning", warning);
 
     if (options_.level) {
         runtime_->Settings().SetInt("FirstTimePlaying", 1);
@@ -104,8 +109,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     // The start-up scene: build index 0, loaded before the first frame.
     if (TraceSink* t = TraceSink::Current()) t->Load(0, false);
     if (!runtime_->LoadSceneNow(0, LoadMode::Single, &errors)) {
-        *error = "";
-        for (auto& e : errors) *error += (error->empty() ? "" : "\n") + e;
+        *error = OneLineEach(errors);
         *exitCode = 1;
         return false;
     }
@@ -126,8 +130,6 @@ void GameRun::WriteWatchLines() {
 bool GameRun::Step(double realDelta) {
     const double fixed = FrameDelta();
     const double dt = fixed > 0 ? fixed : realDelta;
-    // A fixed delta gives frame f the time f * dt exactly, with no drift from adding.
-    now_ = fixed > 0 ? double(frame_) * fixed : now_;
     if (options_.frames && frame_ >= *options_.frames) return false;
     if (options_.seconds && now_ >= *options_.seconds - 1e-9) return false;
 
@@ -137,7 +139,7 @@ bool GameRun::Step(double realDelta) {
     WriteWatchLines();
     ++frame_;
     // The start of the next frame: the window's screenshots are matched against it before the
-    // frame runs.
+    // frame runs. A fixed delta gives frame f the time f * dt exactly, with no drift from adding.
     now_ = fixed > 0 ? double(frame_) * fixed : now_ + dt;
 
     if (!runtime_->FatalErrors().empty()) {

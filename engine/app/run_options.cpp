@@ -123,7 +123,6 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* o, std::stri
             if (!value(&v)) return false;
             if (!ParseLong(v, &n) || n < 0 || n > 0xffffffffLL) return *error = a + ": expected a whole number, got \"" + v + "\"", false;
             o->seed = uint32_t(n);
-            o->seedGiven = true;
         } else if (a == "--watch") {
             if (!value(&v)) return false;
             o->watch.push_back(v);

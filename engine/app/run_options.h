@@ -29,7 +29,6 @@ struct RunOptions {
     int width = 720;
     int height = 1280;
     uint32_t seed = 1;
-    bool seedGiven = false;
     std::vector<std::string> watch;
     bool validate = false;
     bool help = false;

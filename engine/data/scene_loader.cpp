@@ -162,6 +162,15 @@ void ApplyTransformKeys(Build& b, const Json& j, GameObject& o, const std::strin
 GameObject* MakeObject(Build& b, const Json& j, Transform* parent, Scene& scene, const std::string& pathPrefix,
                        const std::string& where);
 
+void MakeChildren(Build& b, const Json& j, GameObject& o, Scene& scene, const std::string& path,
+                  const std::string& where) {
+    auto it = j.find("children");
+    if (it == j.end()) return;
+    if (!it->is_array()) return b.ctx.Error(where + ".children", "expected a list of objects");
+    for (size_t i = 0; i < it->size(); ++i)
+        MakeObject(b, (*it)[i], &o.transform(), scene, path, where + ".children[" + std::to_string(i) + "]");
+}
+
 void MakeComponents(Build& b, const Json& j, GameObject& o, const std::string& where) {
     auto it = j.find("components");
     if (it == j.end()) return;
@@ -273,15 +282,8 @@ GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& sce
             }
         }
     }
-    if (auto it = j.find("components"); it != j.end()) MakeComponents(b, j, *o, where);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            b.ctx.Error(where + ".children", "expected a list of objects");
-        } else {
-            for (size_t i = 0; i < it->size(); ++i)
-                MakeObject(b, (*it)[i], &o->transform(), scene, myPath, where + ".children[" + std::to_string(i) + "]");
-        }
-    }
+    MakeComponents(b, j, *o, where);
+    MakeChildren(b, j, *o, scene, myPath, where);
     return o;
 }
 
@@ -318,14 +320,7 @@ GameObject* MakeObject(Build& b, const Json& j, Transform* parent, Scene& scene,
     ApplyTransformKeys(b, j, *o, where);
     b.objects.emplace(path, o);
     MakeComponents(b, j, *o, where);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            b.ctx.Error(where + ".children", "expected a list of objects");
-        } else {
-            for (size_t i = 0; i < it->size(); ++i)
-                MakeObject(b, (*it)[i], &o->transform(), scene, path, where + ".children[" + std::to_string(i) + "]");
-        }
-    }
+    MakeChildren(b, j, *o, scene, path, where);
     return o;
 }
 
@@ -401,7 +396,8 @@ LoadErrors SceneLoader::ValidateContent(const std::string& contentDir) {
             }
         }
     }
-    // An asset that failed once is not loaded again, so each problem is listed once.
+    // A broken prefab or data asset is read again at each place that uses it, so the same
+    // problem can come several times: each is listed once.
     std::sort(errors.list.begin(), errors.list.end());
     errors.list.erase(std::unique(errors.list.begin(), errors.list.end()), errors.list.end());
     return errors;

@@ -55,12 +55,10 @@ void GameObject::DetachFromParentOrScene() {
     }
 }
 
-namespace {
-void SetSceneOfSubtree(GameObject& o, Scene* s, void (*setter)(GameObject&, Scene*)) {
-    setter(o, s);
-    for (Transform* c : o.transform().Children()) SetSceneOfSubtree(c->gameObject(), s, setter);
+void GameObject::SetSceneOfSubtree(Scene* scene) {
+    scene_ = scene;
+    for (Transform* c : transform_.children_) c->gameObject().SetSceneOfSubtree(scene);
 }
-}  // namespace
 
 void GameObject::AttachAsRoot() {
     if (!scene_) scene_ = runtime_->ActiveScene();
@@ -68,8 +66,7 @@ void GameObject::AttachAsRoot() {
 }
 
 void GameObject::OnParentChanged() {
-    Scene* s = transform_.parent_ ? transform_.parent_->gameObject().scene_ : scene_;
-    SetSceneOfSubtree(*this, s, [](GameObject& o, Scene* sc) { o.scene_ = sc; });
+    SetSceneOfSubtree(transform_.parent_ ? transform_.parent_->gameObject().scene_ : scene_);
     const GameObject* parent = ParentObject();
     runtime_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
 }

@@ -100,6 +100,8 @@ private:
     void DetachFromParentOrScene();
     void AttachAsRoot();
     void OnParentChanged();
+    // Points this object and its descendants at `scene`.
+    void SetSceneOfSubtree(Scene* scene);
 
     friend class Transform;
     friend class Runtime;

@@ -6,31 +6,13 @@
 
 namespace engine {
 
-namespace {
-uint32_t g_transformVersionClock = 1;
-}
-
 void Transform::MarkDirty() {
-    version_ = ++g_transformVersionClock;
     // A dirty transform always has dirty descendants (a child is only cleaned after its
     // parent), so the walk stops at a subtree that is already dirty.
     if (dirty_) return;
     dirty_ = true;
     if (watcher_) watcher_->OnTransformMoved(*this);
-    for (Transform* c : children_) c->MarkDirtyFromParent();
-}
-
-void Transform::MarkDirtyFromParent() {
-    if (dirty_) return;
-    dirty_ = true;
-    if (watcher_) watcher_->OnTransformMoved(*this);
-    for (Transform* c : children_) c->MarkDirtyFromParent();
-}
-
-uint32_t Transform::Version() const {
-    uint32_t v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = v > p->version_ ? v : p->version_;
-    return v;
+    for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {

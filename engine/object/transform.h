@@ -82,16 +82,13 @@ public:
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& worldPoint, const Vec3& up = kVecUp);
 
-    // Grows with every change of this transform or one of its ancestors; lets caches (the
-    // trigger broad phase) see a move without being told.
-    uint32_t Version() const;
     // One watcher per transform (the trigger service); null to stop.
     void SetWatcher(TransformWatcher* w) { watcher_ = w; }
     TransformWatcher* Watcher() const { return watcher_; }
 
 private:
+    // A change of this transform: its world values and its subtree's are to be recomputed.
     void MarkDirty();
-    void MarkDirtyFromParent();
     void UpdateWorld() const;
 
     GameObject* owner_;
@@ -108,7 +105,6 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
-    uint32_t version_ = 1;
     TransformWatcher* watcher_ = nullptr;
 
     friend class GameObject;

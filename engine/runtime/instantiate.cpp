@@ -66,13 +66,7 @@ GameObject* Runtime::Instantiate(const GameObject& original, const Vec3* positio
 void Runtime::MoveToScene(GameObject* obj, Scene* scene) {
     if (!obj || obj->transform_.parent_ || obj->scene_ == scene) return;
     obj->DetachFromParentOrScene();
-    std::vector<GameObject*> stack{obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (Transform* c : o->transform_.children_) stack.push_back(&c->gameObject());
-    }
+    obj->SetSceneOfSubtree(scene);
     scene->roots_.push_back(obj);
     UpdateActiveInHierarchy(*obj, true);
 }

@@ -292,13 +292,7 @@ void Runtime::RemoveDestroyed() {
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, true);
-    Scene* survivors = SurvivorScene();
-    if (obj->scene_ == survivors) return;
-    obj->DetachFromParentOrScene();
-    std::vector<GameObject*> sub;
-    CollectSubtree(*obj, sub);
-    for (GameObject* o : sub) o->scene_ = survivors;
-    survivors->roots_.push_back(obj);
+    MoveToScene(obj, SurvivorScene());
 }
 
 GameObject* Runtime::FindObject(const std::string& pathOrName) const {
@@ -359,6 +353,11 @@ void Runtime::RunUpdates(bool late) {
     }
 }
 
+void Runtime::StepServices(FrameStage stage) {
+    for (auto& s : services_)
+        if (s) s->Step(stage);
+}
+
 void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     current_ = this;
     if (!firstFrame_) {
@@ -377,20 +376,14 @@ void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     ApplyPendingLoads();
     input_.BeginFrame(unscaledDelta);
     RunStartHooks();
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Triggers);
+    StepServices(FrameStage::Triggers);
     RunUpdates(false);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Routines);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Tweens);
+    StepServices(FrameStage::Routines);
+    StepServices(FrameStage::Tweens);
     RunUpdates(true);
-    for (auto& s : services_)
-        if (s) s->Step(FrameStage::Late);
+    StepServices(FrameStage::Late);
     RemoveDestroyed();
-    if (config_.rendering)
-        for (auto& s : services_)
-            if (s) s->Step(FrameStage::Render);
+    if (config_.rendering) StepServices(FrameStage::Render);
 }
 
 // --- scenes ---

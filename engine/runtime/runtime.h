@@ -138,6 +138,7 @@ private:
     void MarkDestroyed(GameObject& obj);
     void RunStartHooks();
     void RunUpdates(bool late);
+    void StepServices(FrameStage stage);
     void RemoveDestroyed();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);

@@ -59,6 +59,15 @@ void AppendShortest(std::string& out, T v, int maxDigits) {
 void AppendFloat(std::string& out, float v) { AppendShortest(out, v, 9); }
 void AppendDouble(std::string& out, double v) { AppendShortest(out, v, 17); }
 
+void AppendFloats(std::string& out, std::initializer_list<float> values) {
+    out += '[';
+    for (const float* v = values.begin(); v != values.end(); ++v) {
+        if (v != values.begin()) out += ',';
+        AppendFloat(out, *v);
+    }
+    out += ']';
+}
+
 void AppendInt(std::string& out, int64_t v) { out += std::to_string(v); }
 
 void AppendString(std::string& out, const char* s) {

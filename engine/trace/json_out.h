@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace engine::json_out {
 
 void AppendFloat(std::string& out, float v);
+// A list of floats as a JSON array: vectors "[x,y,z]", colours "[r,g,b,a]".
+void AppendFloats(std::string& out, std::initializer_list<float> values);
 void AppendDouble(std::string& out, double v);
 void AppendInt(std::string& out, int64_t v);
 void AppendString(std::string& out, const std::string& s);

@@ -116,15 +116,7 @@ void TraceSink::Log(const char* level, const std::string& msg) {
 }
 
 namespace {
-void AppendVec3(std::string& l, const Vec3& v) {
-    l += '[';
-    AppendFloat(l, v.x);
-    l += ',';
-    AppendFloat(l, v.y);
-    l += ',';
-    AppendFloat(l, v.z);
-    l += ']';
-}
+void AppendVec3(std::string& l, const Vec3& v) { AppendFloats(l, {v.x, v.y, v.z}); }
 }  // namespace
 
 void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,

@@ -22,30 +22,14 @@ void AppendTraceArg(std::string& l, const T& v) {
     using D = std::decay_t<T>;
     if constexpr (std::is_same_v<D, bool>) {
         l += v ? "true" : "false";
-    } else if constexpr (std::is_enum_v<D>) {
-        json_out::AppendInt(l, int64_t(v));
-    } else if constexpr (std::is_integral_v<D>) {
+    } else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>) {
         json_out::AppendInt(l, int64_t(v));
     } else if constexpr (std::is_floating_point_v<D>) {
         json_out::AppendFloat(l, float(v));
     } else if constexpr (std::is_same_v<D, Vec3>) {
-        l += '[';
-        json_out::AppendFloat(l, v.x);
-        l += ',';
-        json_out::AppendFloat(l, v.y);
-        l += ',';
-        json_out::AppendFloat(l, v.z);
-        l += ']';
+        json_out::AppendFloats(l, {v.x, v.y, v.z});
     } else if constexpr (std::is_same_v<D, Color>) {
-        l += '[';
-        json_out::AppendFloat(l, v.r);
-        l += ',';
-        json_out::AppendFloat(l, v.g);
-        l += ',';
-        json_out::AppendFloat(l, v.b);
-        l += ',';
-        json_out::AppendFloat(l, v.a);
-        l += ']';
+        json_out::AppendFloats(l, {v.r, v.g, v.b, v.a});
     } else if constexpr (std::is_same_v<D, Action>) {
         l += "\"action\"";
     } else if constexpr (std::is_same_v<D, std::string>) {

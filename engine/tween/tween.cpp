@@ -18,7 +18,13 @@ constexpr double kEndEpsilon = 1e-5;
 
 uint32_t g_nextEpoch = 1;
 
-TweenService& ServiceOf(GameObject& o) { return o.runtime().Get<TweenService>(); }
+// Transform tweens: the object is both the target and what the step writes through.
+TweenHandle StartVector(TransformTarget t, TweenService::Prop prop, const Vec3& to, float duration) {
+    return t.object->runtime().Get<TweenService>().StartVector(prop, t.object->Id(), t.object, to, duration);
+}
+TweenHandle StartAxis(TransformTarget t, TweenService::Prop prop, int axis, float to, float duration) {
+    return t.object->runtime().Get<TweenService>().StartScalar(prop, t.object->Id(), t.object, axis, to, duration);
+}
 
 TweenService* ServiceOf(const Object& o) {
     if (auto* g = dynamic_cast<const GameObject*>(&o)) return &g->runtime().Get<TweenService>();
@@ -100,42 +106,34 @@ TransformTarget::TransformTarget(Transform& t) : object(&t.gameObject()) {}
 // --- the starting functions ---
 
 TweenHandle Tween::Move(TransformTarget t, const Vec3& to, float duration) {
-    return ServiceOf(*t.object).StartVector(TweenService::Prop::Position, t.object->Id(), t.object, to, duration);
+    return StartVector(t, TweenService::Prop::Position, to, duration);
 }
 TweenHandle Tween::LocalMove(TransformTarget t, const Vec3& to, float duration) {
-    return ServiceOf(*t.object).StartVector(TweenService::Prop::LocalPosition, t.object->Id(), t.object, to,
-                                            duration);
+    return StartVector(t, TweenService::Prop::LocalPosition, to, duration);
 }
 TweenHandle Tween::LocalMoveX(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalPositionAxis, t.object->Id(), t.object, 0, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalPositionAxis, 0, to, duration);
 }
 TweenHandle Tween::LocalMoveY(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalPositionAxis, t.object->Id(), t.object, 1, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalPositionAxis, 1, to, duration);
 }
 TweenHandle Tween::LocalMoveZ(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalPositionAxis, t.object->Id(), t.object, 2, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalPositionAxis, 2, to, duration);
 }
 TweenHandle Tween::LocalRotate(TransformTarget t, const Vec3& toEuler, float duration) {
-    return ServiceOf(*t.object).StartVector(TweenService::Prop::LocalRotation, t.object->Id(), t.object, toEuler,
-                                            duration);
+    return StartVector(t, TweenService::Prop::LocalRotation, toEuler, duration);
 }
 TweenHandle Tween::Scale(TransformTarget t, const Vec3& to, float duration) {
-    return ServiceOf(*t.object).StartVector(TweenService::Prop::LocalScale, t.object->Id(), t.object, to, duration);
+    return StartVector(t, TweenService::Prop::LocalScale, to, duration);
 }
 TweenHandle Tween::ScaleX(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalScaleAxis, t.object->Id(), t.object, 0, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalScaleAxis, 0, to, duration);
 }
 TweenHandle Tween::ScaleY(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalScaleAxis, t.object->Id(), t.object, 1, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalScaleAxis, 1, to, duration);
 }
 TweenHandle Tween::ScaleZ(TransformTarget t, float to, float duration) {
-    return ServiceOf(*t.object).StartScalar(TweenService::Prop::LocalScaleAxis, t.object->Id(), t.object, 2, to,
-                                            duration);
+    return StartAxis(t, TweenService::Prop::LocalScaleAxis, 2, to, duration);
 }
 
 TweenHandle Tween::Alpha(TextLabel& label, float to, float duration) {
