@@ -60,17 +60,12 @@ void ParticleSystem::OnCreated() {
 }
 
 void ParticleSystem::OnEnabled() {
-    if (auto* rs = runtime().Find<RenderService>()) {
-        rs->Add(static_cast<WorldDrawable*>(this));
-        registered_ = true;
-    }
+    if (auto* rs = runtime().Find<RenderService>()) rs->Add(static_cast<WorldDrawable*>(this));
     if (_main.playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisabled() {
-    if (registered_)
-        if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
-    registered_ = false;
+    if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
     StopSelf(StopBehavior::StopEmittingAndClear);
 }
 

@@ -288,7 +288,6 @@ private:
     float delayLeft_ = 0;
     float emitCarry_ = 0;  // a fraction of a particle owed by the emission rate
     uint64_t rng_ = 0x853c49e6748fea9bULL;
-    bool registered_ = false;
 };
 
 }  // namespace engine
