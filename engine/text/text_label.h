@@ -53,9 +53,6 @@ private:
     // World labels: a soft dark drop shadow keeps light text readable over light ground (kerbs,
     // sky). Screen labels sit on their panels and draw without it.
     bool _shadow = true;
-
-public:
-    bool HasShadow() const { return _shadow; }
 };
 
 template <>
