@@ -271,6 +271,8 @@ private:
     bool Full() const;
     void EmitOne(float ageAtEnd);
     void EmitOverSegment(float start, float length, float leftAfter);
+    // The pull of gravity in the simulation space.
+    Vec3 Gravity() const;
     float Random();  // [0, 1)
 
     ParticleMain _main;
