@@ -1,31 +1,14 @@
 #include "engine/analytics/analytics.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/runtime/runtime.h"
 #include "engine/trace/json_out.h"
 
 namespace engine {
-
-namespace {
-
-// mkdir -p; "" or why the folder cannot be made.
-std::string MakeFolder(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        const std::string prefix = dir.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
-            return "cannot create " + prefix + ": " + std::strerror(errno);
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dir + " is not a folder";
-    return "";
-}
-
-}  // namespace
 
 AnalyticsService::~AnalyticsService() {
     if (file_) std::fclose(file_);
@@ -42,7 +25,9 @@ bool AnalyticsService::Initialise(const std::string& dataDir) {
     initialised_ = true;
     if (!dataDir.empty()) {
         const std::string path = dataDir + "/analytics.jsonl";
-        std::string why = MakeFolder(dataDir);
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        std::string why = ec ? "cannot create " + dataDir + ": " + ec.message() : "";
         if (why.empty()) {
             file_ = std::fopen(path.c_str(), "a");
             if (!file_) why = "cannot open " + path + ": " + std::strerror(errno);

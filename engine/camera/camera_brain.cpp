@@ -109,13 +109,12 @@ void CameraService::Step(FrameStage stage) {
     if (stage != FrameStage::Late) return;
     const Time& time = runtime_->GetTime();
     // Every enabled camera moves, live or not, so that a blend between two cameras sees both
-    // follow their targets and a camera that goes live has no stale damping.
-    const std::vector<VirtualCamera*> cams = cameras_;
-    for (VirtualCamera* c : cams)
+    // follow their targets and a camera that goes live has no stale damping. Neither step
+    // enables or disables anything, so the lists are walked as they are.
+    for (VirtualCamera* c : cameras_)
         if (c->IsActiveAndEnabled()) c->UpdatePose(time.deltaTime);
-    const std::vector<CameraBrain*> brains = brains_;
-    for (CameraBrain* b : brains)
-        if (b->IsActiveAndEnabled()) b->UpdateBrain(cams, time.deltaTime, time.unscaledDeltaTime);
+    for (CameraBrain* b : brains_)
+        if (b->IsActiveAndEnabled()) b->UpdateBrain(cameras_, time.deltaTime, time.unscaledDeltaTime);
 }
 
 TUNERUN_REGISTER_SERVICE(CameraService);

@@ -60,9 +60,6 @@ struct FollowOffsetBody {
     // Seconds for the camera to close 99% of a jump of its target; 0 keeps it rigidly in place.
     float damping = 0;
 
-    const Vec3& FollowOffset() const { return followOffset; }
-    void SetFollowOffset(const Vec3& v) { followOffset = v; }
-
     static void Describe(TypeBuilder<FollowOffsetBody>& t) {
         t.Field("followOffset", &FollowOffsetBody::followOffset)
             .Field("binding", &FollowOffsetBody::binding)

@@ -5,11 +5,6 @@
 
 namespace engine {
 
-float Camera::Aspect() const {
-    const Input& in = runtime().GetInput();
-    return in.ScreenHeight() > 0 ? float(in.ScreenWidth()) / float(in.ScreenHeight()) : 720.0f / 1280.0f;
-}
-
 void Camera::OnEnabled() {
     if (auto* rs = runtime().Find<RenderService>()) rs->Add(this);
 }

@@ -16,8 +16,6 @@ public:
     float NearClip() const { return _near; }
     float FarClip() const { return _far; }
     const Color& ClearColor() const { return _clearColor; }
-    // Width over height of the screen it draws to.
-    float Aspect() const;
 
     static void Describe(TypeBuilder<Camera>& t) {
         t.Field("_fieldOfView", &Camera::_fieldOfView)

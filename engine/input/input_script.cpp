@@ -2,7 +2,7 @@
 //
 // A script is checked whole before it replaces the one loaded: the first fault is reported as
 // "file:json-path: message" with paths like "[2].tap" or "[0].drag.seconds" ("$" for the whole
-// file). Parsing never throws, so a broken script is an error message on every build.
+// file). A script that is not JSON at all is reported with its line and column.
 #include "engine/core/text_position.h"
 #include "engine/input/input_script.h"
 
@@ -35,38 +35,12 @@ constexpr KeyName kKeyNames[] = {
 constexpr const char* kPositionMessage = "expected [x, y] with numbers from 0 to 1";
 constexpr const char* kSecondsMessage = "expected a number of seconds >= 0";
 
-// Finds where a text stops being JSON, without exceptions (the web build may have them off).
-class SyntaxErrorFinder : public nlohmann::json_sax<Json> {
- public:
-    size_t position = 0;  // just past the last byte read
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
-        position = pos;
-        message = ex.what();
-        return false;
-    }
-};
-
-std::string SyntaxError(const std::string& text) {
-    SyntaxErrorFinder finder;
-    Json::sax_parse(text, &finder);
+std::string SyntaxError(const std::string& text, const Json::parse_error& e) {
     // The place is the last byte read, where the reader gave up.
-    const size_t at = finder.position > 0 ? finder.position - 1 : 0;
+    const size_t at = e.byte > 0 ? size_t(e.byte - 1) : 0;
     int line = 1, col = 1;
     LineAndColumn(text, at, &line, &col);
-    std::string what = finder.message;
+    std::string what = e.what();
     if (auto p = what.find("syntax error"); p != std::string::npos) {
         what = what.substr(p);
     } else if (what.rfind("[json.exception.", 0) == 0) {
@@ -121,8 +95,12 @@ bool InputScript::Load(const std::string& path, std::string* error) {
 
 bool InputScript::LoadFromString(const std::string& text, const std::string& name, std::string* error) {
     Checker check{name, error};
-    const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return check.Fail("", SyntaxError(text));
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return check.Fail("", SyntaxError(text, e));
+    }
     if (!root.is_array()) return check.Fail("", "expected an array of steps");
 
     std::vector<Step> steps;

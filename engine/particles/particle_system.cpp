@@ -60,17 +60,12 @@ void ParticleSystem::OnCreated() {
 }
 
 void ParticleSystem::OnEnabled() {
-    if (auto* rs = runtime().Find<RenderService>()) {
-        rs->Add(static_cast<WorldDrawable*>(this));
-        registered_ = true;
-    }
+    if (auto* rs = runtime().Find<RenderService>()) rs->Add(static_cast<WorldDrawable*>(this));
     if (_main.playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisabled() {
-    if (registered_)
-        if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
-    registered_ = false;
+    if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
     StopSelf(StopBehavior::StopEmittingAndClear);
 }
 
@@ -183,7 +178,6 @@ void ParticleSystem::EmitOne(float age) {
     p.size = _main.startSize.Lerp(Random());
     p.lifetime = std::max(1e-4f, _main.startLifetime.Lerp(Random()));
     p.rotation = _main.startRotation.Lerp(Random());
-    Vec3 gravity(0, -kGravity * _main.gravityModifier, 0);
     if (_main.simulationSpace == SimulationSpace::World) {
         const Transform& t = transform();
         p.position = t.TransformPoint(pos);
@@ -191,10 +185,10 @@ void ParticleSystem::EmitOne(float age) {
     } else {
         p.position = pos;
         p.velocity = dir * speed;
-        gravity = glm::inverse(transform().Rotation()) * gravity;
     }
     // Born part-way through the frame: it has already lived and moved for `age`.
     if (age >= p.lifetime) return;
+    const Vec3 gravity = Gravity();
     p.age = age;
     p.position += p.velocity * age + gravity * (0.5f * age * age);
     p.velocity += gravity * age;
@@ -227,10 +221,15 @@ void ParticleSystem::EmitOverSegment(float start, float length, float leftAfter)
     }
 }
 
+Vec3 ParticleSystem::Gravity() const {
+    const Vec3 down(0, -kGravity * _main.gravityModifier, 0);
+    // Local particles live in the system's space, which turns with its object.
+    return _main.simulationSpace == SimulationSpace::World ? down : glm::inverse(transform().Rotation()) * down;
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    Vec3 gravity(0, -kGravity * _main.gravityModifier, 0);
-    if (_main.simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().Rotation()) * gravity;
+    const Vec3 gravity = Gravity();
     size_t live = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];

@@ -271,6 +271,8 @@ private:
     bool Full() const;
     void EmitOne(float ageAtEnd);
     void EmitOverSegment(float start, float length, float leftAfter);
+    // The pull of gravity in the simulation space.
+    Vec3 Gravity() const;
     float Random();  // [0, 1)
 
     ParticleMain _main;
@@ -288,7 +290,6 @@ private:
     float delayLeft_ = 0;
     float emitCarry_ = 0;  // a fraction of a particle owed by the emission rate
     uint64_t rng_ = 0x853c49e6748fea9bULL;
-    bool registered_ = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,13 @@ void AddQuadIdx(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
 }
 
+// `quads` quads along a strip whose vertices come in pairs from `base` (pair i is base + 2i and
+// base + 2i + 1), as rings, treads and ribbons lay them out.
+void AddStrip(MeshData& m, uint32_t base, int quads) {
+    for (uint32_t i = 0; i < uint32_t(quads); ++i)
+        AddQuadIdx(m, base + 2 * i, base + 2 * i + 1, base + 2 * i + 3, base + 2 * i + 2);
+}
+
 // A grid on one face of a cube: `origin` + s*u + t*v for s, t in the given coordinate lists.
 void FaceGrid(MeshData& m, const Vec3& center, const Vec3& u, const Vec3& v, const std::vector<float>& su,
               const std::vector<float>& sv, float halfU, float halfV) {
@@ -120,7 +127,7 @@ MeshData Cylinder(float radius, float height, int segments) {
         AddVertex(m, n * radius + Vec3(0, -hy, 0), n, {float(i) / float(segments), 0});
         AddVertex(m, n * radius + Vec3(0, hy, 0), n, {float(i) / float(segments), 1});
     }
-    for (int i = 0; i < segments; ++i) AddQuadIdx(m, 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
+    AddStrip(m, 0, segments);
     for (int cap = 0; cap < 2; ++cap) {
         const float y = cap ? hy : -hy;
         const Vec3 n(0, cap ? 1.0f : -1.0f, 0);
@@ -153,7 +160,7 @@ MeshData Wheel(float radius, float width, int segments, int spokes) {
         AddVertex(t, d * radius + Vec3(-hx, 0, 0), d, {u, 0}, tyre);
         AddVertex(t, d * radius + Vec3(hx, 0, 0), d, {u, 1}, tyre);
     }
-    for (int i = 0; i < segments; ++i) AddQuadIdx(t, 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
+    AddStrip(t, 0, segments);
     for (int side = 0; side < 2; ++side) {
         const float x = side ? hx : -hx;
         const Vec3 n(side ? 1.0f : -1.0f, 0, 0);
@@ -162,8 +169,7 @@ MeshData Wheel(float radius, float width, int segments, int spokes) {
             AddVertex(t, dir(i) * radius + Vec3(x, 0, 0), n, {0, 0}, tyre);
             AddVertex(t, dir(i) * rimR + Vec3(x, 0, 0), n, {0, 0}, tyre);
         }
-        for (int i = 0; i < segments; ++i)
-            AddQuadIdx(t, base + 2 * i, base + 2 * i + 1, base + 2 * i + 3, base + 2 * i + 2);
+        AddStrip(t, base, segments);
     }
     FixWinding(t);
     MeshData r;  // rim: a disc a little inside each sidewall, every sector coloured rim or spoke
@@ -187,8 +193,7 @@ MeshData Wheel(float radius, float width, int segments, int spokes) {
             AddVertex(r, d * rimR + Vec3(side ? hx : -hx, 0, 0), -d, {0, 0}, rim);
             AddVertex(r, d * rimR + Vec3(x, 0, 0), -d, {0, 0}, rim);
         }
-        for (int i = 0; i < segments; ++i)
-            AddQuadIdx(r, base + 2 * i, base + 2 * i + 1, base + 2 * i + 3, base + 2 * i + 2);
+        AddStrip(r, base, segments);
     }
     FixWinding(r);
     AppendSubmesh(t, r);
@@ -262,7 +267,7 @@ MeshData Ribbon(const std::vector<Vec3>& centers, float width, const Vec3& up, f
         AddVertex(m, centers[i] - right * (width * 0.5f), n, {0, v}, c);
         AddVertex(m, centers[i] + right * (width * 0.5f), n, {1, v}, c);
     }
-    for (uint32_t i = 0; i + 1 < centers.size(); ++i) AddQuadIdx(m, 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
+    AddStrip(m, 0, int(centers.size() - 1));
     FixWinding(m);
     return m;
 }

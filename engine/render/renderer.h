@@ -58,19 +58,6 @@ struct UIQuad {
     Vec2 pivot{0.5f, 0.5f};
 };
 
-// A screen image showing `sprite` (its texture and rectangle), or plain colour without one.
-inline UIQuad UIQuadForSprite(const Vec4& rect, const Sprite* sprite, const Color& color, float fill = 1) {
-    UIQuad q;
-    q.rect = rect;
-    q.color = color;
-    q.fill = fill;
-    if (sprite) {
-        q.texture = sprite->texture;
-        q.uv = sprite->uv;
-    }
-    return q;
-}
-
 struct TextStyle {
     float pixelSize = 32;  // line height in pixels (screen text only)
     Color color{1, 1, 1, 1};

@@ -16,15 +16,11 @@ bool TextLabel::IsOnScreen() const { return gameObject().GetComponentInParent<Sc
 
 void TextLabel::OnEnabled() {
     if (IsOnScreen()) return;
-    if (auto* rs = runtime().Find<RenderService>()) {
-        rs->Add(static_cast<WorldDrawable*>(this));
-        registered_ = true;
-    }
+    if (auto* rs = runtime().Find<RenderService>()) rs->Add(static_cast<WorldDrawable*>(this));
 }
 
 void TextLabel::OnDisabled() {
-    if (!registered_) return;
-    registered_ = false;
+    // Nothing to take back when the label was on a screen canvas: removing is then a no-op.
     if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
 }
 

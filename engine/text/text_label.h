@@ -53,10 +53,6 @@ private:
     // World labels: a soft dark drop shadow keeps light text readable over light ground (kerbs,
     // sky). Screen labels sit on their panels and draw without it.
     bool _shadow = true;
-    bool registered_ = false;
-
-public:
-    bool HasShadow() const { return _shadow; }
 };
 
 template <>

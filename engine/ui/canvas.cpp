@@ -81,12 +81,9 @@ GameObject* Canvas::HitTest(const Vec2& p, int w, int h) const {
 void Canvas::OnEnabled() {
     if (auto* ui = runtime().Find<UIService>()) ui->Add(this);
     if (auto* rs = runtime().Find<RenderService>()) rs->Add(static_cast<ScreenLayer*>(this));
-    registered_ = true;
 }
 
 void Canvas::OnDisabled() {
-    if (!registered_) return;
-    registered_ = false;
     if (auto* ui = runtime().Find<UIService>()) ui->Remove(this);
     if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<ScreenLayer*>(this));
 }

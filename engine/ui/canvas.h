@@ -83,7 +83,6 @@ private:
     Vec2 _referenceResolution{720, 1280};
     float _matchWidthOrHeight = 0.5f;
     int _sortOrder = 0;
-    bool registered_ = false;
 };
 
 // The run's canvases and the pointer's press on a button.

@@ -6,15 +6,10 @@
 namespace engine {
 
 void SpriteRenderer::OnEnabled() {
-    if (auto* rs = runtime().Find<RenderService>()) {
-        rs->Add(static_cast<WorldDrawable*>(this));
-        registered_ = true;
-    }
+    if (auto* rs = runtime().Find<RenderService>()) rs->Add(static_cast<WorldDrawable*>(this));
 }
 
 void SpriteRenderer::OnDisabled() {
-    if (!registered_) return;
-    registered_ = false;
     if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
 }
 

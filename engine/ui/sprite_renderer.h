@@ -37,7 +37,6 @@ private:
     SpriteSource _sprite;
     Color _color{1, 1, 1, 1};
     Vec2 _size{1, 1};
-    bool registered_ = false;
 };
 
 }  // namespace engine

@@ -5,13 +5,13 @@
 namespace engine {
 
 int RunHeadless(GameRun& run) {
-    // Without --frames, --seconds or --until a headless run would never end: stop after a
-    // minute of game time, which is longer than any level.
+    // Without --frames, --seconds or --until a headless run would never end: stop after ten
+    // minutes of game time, which is longer than any level.
     const RunOptions& o = run.Options();
     const bool bounded = o.frames || o.seconds || !o.until.empty();
-    const double limit = 60.0 * 10;
+    constexpr double kUnboundedLimitSeconds = 10 * 60.0;
     while (run.Step(run.FrameDelta())) {
-        if (!bounded && run.Now() > limit) break;
+        if (!bounded && run.Now() > kUnboundedLimitSeconds) break;
     }
     return run.ExitCode();
 }

@@ -1,7 +1,8 @@
 // The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
 // honoured, resized with the window), touch, mouse and keys from emscripten's html5 API mapped
-// to the same input model as the desktop, the settings store kept in the browser's persistent
-// storage (IndexedDB through IDBFS at /data), and the browser's frame callback calling Step.
+// to the same input model as the desktop, haptic impacts as the browser's vibration, the
+// settings store kept in the browser's persistent storage (IndexedDB through IDBFS at /data),
+// and the browser's frame callback calling Step.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/app/game_run.h"
 #include "engine/graphics/render_service.h"
+#include "engine/haptics/haptics.h"
 #include "engine/platform/platform_main.h"
 
 namespace engine {
@@ -188,6 +190,11 @@ int RunWithPlatform(GameRun& run) {
     rs.SetScreenSize(g_width, g_height);
     rt.GetInput().SetScreenSize(g_width, g_height);
     rt.GetInput().SetMouseDragAsTouch(true);
+    // The browser can only buzz: each strength is a pulse of its own length (none where the
+    // browser has no vibration, as on desktops).
+    rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, HapticPulseMilliseconds(impact));
+    });
     auto previous = rt.Settings().onSet;
     rt.Settings().onSet = [previous](const std::string& k, int v) {
         if (previous) previous(k, v);

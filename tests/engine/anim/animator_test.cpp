@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/runtime/runtime.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace engine;
 
@@ -16,20 +16,15 @@ constexpr float kDt = 1.0f / 60;
 class AnimatorTest : public ::testing::Test {
 protected:
     void Load(const std::string& sceneJson) {
-        dir.Write("build.json", R"(["scenes/s.json"])");
-        dir.Write("scenes/s.json", sceneJson);
-        RuntimeConfig cfg;
-        cfg.contentDir = dir.Path();
-        rt = std::make_unique<Runtime>(cfg);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(rt->LoadBuildList(&errors));
-        ASSERT_TRUE(rt->LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+        content.Write("scenes/s.json", sceneJson);
+        rt = &content.Start({"scenes/s.json"});
+        ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt->Frame(kDt);
     }
-    testsupport::TempDir dir;
-    std::unique_ptr<Runtime> rt;
+    testsupport::ContentRuntime content;
+    Runtime* rt = nullptr;
 };
 
 // The door swings up about its hinge by 90° and rises 0.5 m over one second.

@@ -46,7 +46,7 @@ TEST(CameraRender, TheHigherPriorityVirtualCameraDecidesThePicture) {
     cfg.rendering = true;
     Runtime rt(cfg);
     RenderService& rs = rt.Get<RenderService>();
-    if (!rs.Attach(&why)) GTEST_SKIP() << "the renderer could not start: " << why;
+    ASSERT_TRUE(rs.Attach(&why)) << "the renderer could not start: " << why;
     rs.SetScreenSize(kW, kH);
     rt.GetInput().SetScreenSize(kW, kH);
     std::vector<std::string> errors;

@@ -6,7 +6,7 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/graphics/camera.h"
 #include "engine/runtime/runtime.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace engine;
 
@@ -219,21 +219,16 @@ TEST(CameraBlend, WeightCurves) {
 }
 
 TEST(CameraScene, AuthoredCamerasDriveTheMainCamera) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/s.json"])");
-    dir.Write("scenes/s.json", R"({"name": "Level", "objects": [
+    testsupport::ContentRuntime content;
+    content.Write("scenes/s.json", R"({"name": "Level", "objects": [
       {"name": "Main Camera", "tag": "MainCamera",
        "components": [{"type": "Camera"}, {"type": "CameraBrain", "_defaultBlend": 0.5, "_blendStyle": "linear"}]},
       {"name": "Car", "position": [0, 0, 20], "rotation": [0, 90, 0]},
       {"name": "PlayerCam", "rotation": [20, 0, 0], "components": [{"type": "VirtualCamera", "_follow": "Car",
         "_body": {"followOffset": [0, 3, -6], "binding": "lockToTargetWithWorldUp"},
         "_aim": "followRotation", "_fieldOfView": 50, "_priority": 10}]}]})");
-    RuntimeConfig cfg;
-    cfg.contentDir = dir.Path();
-    Runtime rt(cfg);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors));
-    ASSERT_TRUE(rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    Runtime& rt = content.Start({"scenes/s.json"});
+    ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     rt.Frame(kDt);
     GameObject* main = rt.FindObject("Main Camera");
     EXPECT_EQ(main->GetComponent<CameraBrain>()->LiveCamera(), rt.FindObject("PlayerCam")->GetComponent<VirtualCamera>());

@@ -41,7 +41,11 @@ Drawn DrawOneFrame(const std::function<void(ParticleSystem&)>& configure) {
     cfg.rendering = true;
     Runtime rt(cfg);
     RenderService& rs = rt.Get<RenderService>();
-    if (!rs.Attach(&d.why)) return d;
+    if (!rs.Attach(&d.why)) {
+        // There is a context: a renderer that will not start on it is a failure, not a skip.
+        ADD_FAILURE() << "the renderer could not start: " << d.why;
+        return d;
+    }
     rs.SetScreenSize(kW, kH);
     rt.GetInput().SetScreenSize(kW, kH);
     GameObject* camObj = rt.CreateObject("Main Camera");

@@ -9,7 +9,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/runtime/runtime.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace engine;
 
@@ -308,9 +308,8 @@ TEST(ParticleGradient, EvaluatesColourAndAlphaKeysApart) {
 }
 
 TEST(Particles, ModulesLoadFromASceneFileAndBadValuesNameTheirPlace) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/fx.json", "scenes/bad.json"])");
-    dir.Write("scenes/fx.json", R"({"name": "Fx", "objects": [{"name": "Burst", "components": [{"type": "ParticleSystem",
+    testsupport::ContentRuntime content;
+    content.Write("scenes/fx.json", R"({"name": "Fx", "objects": [{"name": "Burst", "components": [{"type": "ParticleSystem",
         "_main": {"duration": 1.5, "looping": false, "startLifetime": [0.5, 1], "startColor": [1, 0, 0],
                   "simulationSpace": "world"},
         "_emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]},
@@ -318,14 +317,10 @@ TEST(Particles, ModulesLoadFromASceneFileAndBadValuesNameTheirPlace) {
         "_colorOverLifetime": {"color": {"colorKeys": [{"color": [0, 0, 1], "time": 1}, {"color": [1, 1, 1], "time": 0}],
                                          "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0, "time": 1}]}},
         "_renderer": {"blend": "additive"}}]}]})");
-    dir.Write("scenes/bad.json", R"({"name": "Bad", "objects": [{"name": "Burst", "components": [{"type": "ParticleSystem",
+    content.Write("scenes/bad.json", R"({"name": "Bad", "objects": [{"name": "Burst", "components": [{"type": "ParticleSystem",
         "_main": {"startSpeed": "fast"}}]}]})");
-    RuntimeConfig cfg;
-    cfg.contentDir = dir.Path();
-    Runtime rt(cfg);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors));
-    ASSERT_TRUE(rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    Runtime& rt = content.Start({"scenes/fx.json", "scenes/bad.json"});
+    ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     auto* ps = rt.FindObject("Burst")->GetComponent<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_FLOAT_EQ(ps->Main().Duration(), 1.5f);
@@ -337,7 +332,7 @@ TEST(Particles, ModulesLoadFromASceneFileAndBadValuesNameTheirPlace) {
     Frames(rt, 1);
     EXPECT_EQ(ps->ParticleCount(), 30);
 
-    EXPECT_FALSE(rt.LoadSceneNow(1, LoadMode::Single, &errors));
+    const std::vector<std::string> errors = content.Load(1);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("scenes/bad.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("_main.startSpeed"), std::string::npos) << errors[0];

@@ -37,10 +37,12 @@ inline Gl& SharedGl() {
     return gl;
 }
 
+// Skips where no context can be made; a renderer that will not start on one is a failure.
 #define REQUIRE_GL()                                                                    \
     do {                                                                                \
-        if (!render_test::SharedGl().renderer)                                          \
+        if (!render_test::SharedGl().surface)                                           \
             GTEST_SKIP() << "no GLES 3.0 context: " << render_test::SharedGl().error;   \
+        ASSERT_TRUE(render_test::SharedGl().renderer) << render_test::SharedGl().error; \
     } while (0)
 
 struct Rgba {

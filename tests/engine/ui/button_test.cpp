@@ -6,7 +6,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/ui/ui_button.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -139,16 +139,11 @@ std::string OverlayScene(const std::string& button) {
 }  // namespace
 
 TEST(ButtonFile, ATapOnALoadedButtonCallsTheBoundOperation) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/ui.json"])");
-    dir.Write("scenes/ui.json", OverlayScene(R"({"type": "UIButton", "_target": "Overlay/StartPanel",
+    testsupport::ContentRuntime content;
+    content.Write("scenes/ui.json", OverlayScene(R"({"type": "UIButton", "_target": "Overlay/StartPanel",
         "_component": "TapCounter", "_operation": "Count"})"));
-    RuntimeConfig cfg;
-    cfg.contentDir = dir.Path();
-    Runtime rt(cfg);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors));
-    ASSERT_TRUE(rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    Runtime& rt = content.Start({"scenes/ui.json"});
+    ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     rt.GetInput().FeedPointerDown({10, 10});
     rt.Frame(1.0f / 60);
     rt.GetInput().FeedPointerUp({12, 14});

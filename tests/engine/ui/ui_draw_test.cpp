@@ -7,6 +7,7 @@
 #include "engine/graphics/render_service.h"
 #include "engine/platform/sdl/gl_context.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/render_fixture.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/sprite_renderer.h"
 #include "support/temp_content.h"
@@ -16,12 +17,10 @@ using namespace engine;
 using ui_test::AddElement;
 using ui_test::AddImage;
 using ui_test::Anchoring;
+using render_test::Frame;
+using render_test::Rgba;
 
 namespace {
-
-struct Rgba {
-    int r, g, b, a;
-};
 
 // One surface per test binary, big enough for every screen here; smaller frames use its corner.
 platform::GlSurface* Surface(std::string* why) {
@@ -39,28 +38,9 @@ platform::GlSurface* Surface(std::string* why) {
 
 const Rgba kClear{140, 191, 242, 255};  // the render service's sky colour when no camera draws
 
-struct Drawn {
-    int w, h;
-    std::vector<uint8_t> px;
-    Rgba At(int x, int y) const {
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
-    }
-    template <class F>
-    int Count(int x0, int y0, int x1, int y1, F pred) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
-::testing::AssertionResult Near(const Rgba& got, const Rgba& want, int tolerance = 3) {
-    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-    if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
+// Screen quads land on whole pixels: a tighter default than the renderer tests'.
+::testing::AssertionResult NearPx(const Rgba& got, const Rgba& want, int tolerance = 3) {
+    return render_test::Near(got, want, tolerance);
 }
 
 bool IsWhite(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
@@ -83,12 +63,12 @@ struct Stage {
         c.contentDir = dir;
         return c;
     }
-    Drawn Draw(int w, int h) {
+    Frame Draw(int w, int h) {
         RenderService& rs = rt.Get<RenderService>();
         rs.SetScreenSize(w, h);
         rt.GetInput().SetScreenSize(w, h);
         rs.DrawFrame();
-        return {w, h, rs.GetRenderer()->ReadPixels(0, 0, w, h)};
+        return Frame(rs.GetRenderer()->ReadPixels(0, 0, w, h), w, h);
     }
     Runtime rt;
     bool attached = false;
@@ -106,22 +86,22 @@ TEST(UIDraw, FillCutsAnImageAndAlphaBlendsIt) {
     AddImage(AddElement(st.rt, canvas, "Veil", {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {100, 100}}), {1, 1, 1, 0.5f});
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        const Drawn d = st.Draw(s.w, s.h);
+        const Frame d = st.Draw(s.w, s.h);
         const int cy = s.h / 2, cx = s.w / 2, half = int(200 * s.scale);
-        EXPECT_TRUE(Near(d.At(cx - half + 3, cy), {255, 0, 0, 255}));
-        EXPECT_TRUE(Near(d.At(cx - 3, cy), {255, 0, 0, 255}));
-        EXPECT_TRUE(Near(d.At(cx + 3, cy), kClear));
-        EXPECT_TRUE(Near(d.At(cx + half - 3, cy), kClear));
-        EXPECT_TRUE(Near(d.At(int(70 * s.scale), int(70 * s.scale)), {198, 223, 248, 255}));
+        EXPECT_TRUE(NearPx(d.At(cx - half + 3, cy), {255, 0, 0, 255}));
+        EXPECT_TRUE(NearPx(d.At(cx - 3, cy), {255, 0, 0, 255}));
+        EXPECT_TRUE(NearPx(d.At(cx + 3, cy), kClear));
+        EXPECT_TRUE(NearPx(d.At(cx + half - 3, cy), kClear));
+        EXPECT_TRUE(NearPx(d.At(int(70 * s.scale), int(70 * s.scale)), {198, 223, 248, 255}));
     }
     // Fill beyond 1 shows the whole bar; fill 0 and alpha 0 show nothing.
     bar->GetComponent<UIImage>()->SetFillAmount(1.4f);
-    EXPECT_TRUE(Near(st.Draw(720, 1280).At(360 + 197, 640), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearPx(st.Draw(720, 1280).At(360 + 197, 640), {255, 0, 0, 255}));
     bar->GetComponent<UIImage>()->SetFillAmount(0);
-    EXPECT_TRUE(Near(st.Draw(720, 1280).At(200, 640), kClear));
+    EXPECT_TRUE(NearPx(st.Draw(720, 1280).At(200, 640), kClear));
     bar->GetComponent<UIImage>()->SetFillAmount(1);
     bar->GetComponent<UIImage>()->SetAlpha(0);
-    EXPECT_TRUE(Near(st.Draw(720, 1280).At(200, 640), kClear));
+    EXPECT_TRUE(NearPx(st.Draw(720, 1280).At(200, 640), kClear));
 }
 
 TEST(UIDraw, ScreenLabelAppearsWhereItIsAnchored) {
@@ -136,7 +116,7 @@ TEST(UIDraw, ScreenLabelAppearsWhereItIsAnchored) {
     label->SetColor({1, 1, 1, 1});
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        const Drawn d = st.Draw(s.w, s.h);
+        const Frame d = st.Draw(s.w, s.h);
         const int x0 = int(40 * s.scale), x1 = int(440 * s.scale);
         const int y0 = s.h - int(180 * s.scale), y1 = s.h - int(60 * s.scale);
         const int inside = d.Count(x0, y0, x1, y1, IsWhite);
@@ -169,7 +149,7 @@ TEST(UIDraw, LabelsAlignToTheEdgesOfTheirRect) {
     std::vector<std::string> errors;
     ASSERT_TRUE(st.rt.LoadBuildList(&errors));
     ASSERT_TRUE(st.rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
-    const Drawn d = st.Draw(720, 1280);
+    const Frame d = st.Draw(720, 1280);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(aligns[i]);
         const int y0 = 590 + 200 - 200 * i, y1 = y0 + 100;
@@ -198,11 +178,11 @@ TEST(UIDraw, ChildrenDrawOverParentsTurnWithThemAndInactiveOnesDrawNothing) {
     AddImage(needle, {1, 1, 1, 1});
     needle->transform().SetLocalEulerAngles({0, 0, 90});
 
-    const Drawn d = st.Draw(720, 1280);
-    EXPECT_TRUE(Near(d.At(370, 620), {0, 255, 0, 255}));   // the child over its parent
-    EXPECT_TRUE(Near(d.At(170, 460), {0, 0, 255, 255}));   // the parent around it
-    EXPECT_TRUE(Near(d.At(100, 640), {255, 255, 255, 255}));  // the needle, left of the centre
-    EXPECT_TRUE(Near(d.At(360, 800), {0, 0, 255, 255}));      // not where it stood
+    const Frame d = st.Draw(720, 1280);
+    EXPECT_TRUE(NearPx(d.At(370, 620), {0, 255, 0, 255}));   // the child over its parent
+    EXPECT_TRUE(NearPx(d.At(170, 460), {0, 0, 255, 255}));   // the parent around it
+    EXPECT_TRUE(NearPx(d.At(100, 640), {255, 255, 255, 255}));  // the needle, left of the centre
+    EXPECT_TRUE(NearPx(d.At(360, 800), {0, 0, 255, 255}));      // not where it stood
     EXPECT_EQ(d.Count(0, 0, 720, 1280, [](const Rgba& p) { return p.r > 200 && p.g < 50 && p.b < 50; }), 0);
 }
 
@@ -225,8 +205,8 @@ TEST(UIDraw, ImagesAndWorldSpritesShowTheirSprites) {
     std::vector<std::string> errors;
     ASSERT_TRUE(st.rt.LoadBuildList(&errors));
     ASSERT_TRUE(st.rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
-    const Drawn d = st.Draw(720, 1280);
-    EXPECT_TRUE(Near(d.At(100, 100), {255, 0, 0, 255}, 8));  // the screen image: the red sprite only
+    const Frame d = st.Draw(720, 1280);
+    EXPECT_TRUE(NearPx(d.At(100, 100), {255, 0, 0, 255}, 8));  // the screen image: the red sprite only
     // The sign 2 units above the camera's axis, 5 ahead: green, above the middle of the screen.
     int green = d.Count(0, 640, 720, 1280, [](const Rgba& p) { return p.g > 200 && p.r < 60; });
     EXPECT_GT(green, 10000);
