@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/input/input_script.h"
 #include "support/content_runtime.h"
 #include "support/temp_content.h"
 
@@ -92,19 +91,6 @@ protected:
     std::string tap;
 };
 
-// Until the input scripts land, the stand-in accepts any file and plays nothing. A real script
-// loader refuses a file that is not there, so a tap that raises nothing is then a failure.
-bool InputScriptsWired() {
-    engine::InputScript script;
-    std::string error;
-    return !script.Load("/nonexistent/tunerun-input.json", &error);
-}
-
-#define SKIP_WITHOUT_INPUT(lines)                                                           \
-    if (!FirstEvent(lines, "DemoTapper.OnTapped") && !InputScriptsWired())                   \
-        GTEST_SKIP() << "input scripts not wired yet";                                       \
-    ASSERT_NE(FirstEvent(lines, "DemoTapper.OnTapped"), nullptr) << "the tap raised nothing"
-
 }  // namespace
 
 TEST_F(TunerunTest, DemoTapGivesAValidTraceWithTheEventTheSettingAndTheLabel) {
@@ -115,7 +101,7 @@ TEST_F(TunerunTest, DemoTapGivesAValidTraceWithTheEventTheSettingAndTheLabel) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(Body(lines[0]), (json{{"load", 0}, {"mode", "single"}}));
     EXPECT_EQ(Body(lines[1]), (json{{"loaded", 0}}));
-    SKIP_WITHOUT_INPUT(lines);
+    ASSERT_NE(FirstEvent(lines, "DemoTapper.OnTapped"), nullptr) << "the tap raised nothing";
 
     // The tap at 0.5 s lands in frame 30 (30 / 60 s); the demo raises, stores and shows the count.
     const std::vector<json> tail(std::find(lines.begin(), lines.end(), *FirstEvent(lines, "DemoTapper.OnTapped")),
@@ -175,7 +161,7 @@ TEST_F(TunerunTest, UntilStopsAtTheEndOfTheFrameOfTheFirstRaise) {
                                          Quoted(dir.Path() + "/taps.json") + " --watch Tapper --trace -");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<json> lines = CheckedTrace(r.out);
-    SKIP_WITHOUT_INPUT(lines);
+    ASSERT_NE(FirstEvent(lines, "DemoTapper.OnTapped"), nullptr) << "the tap raised nothing";
     const int64_t f = (*FirstEvent(lines, "DemoTapper.OnTapped"))["f"].get<int64_t>();
     EXPECT_EQ(lines.back()["f"], f) << "nothing of a later frame";
     EXPECT_EQ(Body(lines.back()).value("watch", ""), "Demo/Tapper") << "the frame ran to its end";
@@ -275,7 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TunerunTest, MissingInputScriptIsABadCommandLine) {
     const RunResult r = Tunerun(dir, Demo() + " --frames 1 --input " + Quoted(dir.Path() + "/none.json"));
-    if (!InputScriptsWired()) GTEST_SKIP() << "input scripts not wired yet";
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("none.json"), std::string::npos) << r.err;
 }
