@@ -1,6 +1,7 @@
-// Particle simulation: one system steady at about 1000 live particles (a busy smoke plume with
-// gravity and a gradient), time per 1/60 s step and per particle; and the colour of a particle
-// read through a four-key gradient, as drawing does for every particle.
+// Particle simulation: one system steady at about 1000 live particles (a busy smoke plume, 500
+// a second living 1.5 to 2.5 s, pulled gently upward by a gravity modifier of -0.1), time per
+// 1/60 s step and per particle; and, apart, the colour of a particle read through a four-key
+// gradient, as drawing does for every particle (the simulation step itself reads no gradient).
 #include <benchmark/benchmark.h>
 
 #include "engine/particles/particle_system.h"

@@ -110,8 +110,10 @@ void BM_GroundRay(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundRay)->Arg(1000)->Arg(10000)->ArgName("volumes")->Unit(benchmark::kMicrosecond);
 
-// The whole frame with the trigger step in it, for scale: with 10k objects the runtime's own
-// walks over every component (per-frame and late hooks) cost far more than the trigger step.
+// The whole frame with the trigger step in it, for scale. Its hooks visit only the car's counter
+// (colliders take no per-frame hooks); with 10k objects most of the frame is the runtime's
+// end-of-frame sweep of its component lists, which reads every component each frame even when
+// nothing was removed.
 void BM_Frame(benchmark::State& state) {
     Level level(int(state.range(0)), false);
     float z = 0;

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Shared by scripts/play and scripts/test (sourced, not run): where the tree is, how many jobs,
-# and the configure-and-build step on the "default" preset (build/default).
+# Shared by scripts/play, test, web-build and web-check (sourced, not run): where the tree is,
+# how many jobs, and the configure-and-build step on the "default" preset (build/default).
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$ROOT/build/default"

@@ -26,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using namespace engine;
+using testsupport::Quoted;
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr float kDt = 1.0f / 60;
 constexpr double kShotSeconds = 1.0;
 
 std::string FixtureDir() { return std::string(TUNERUN_SOURCE_DIR) + "/tests/fixtures/showcase"; }
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -110,7 +110,7 @@ ShotRun& Shot() {
     // Each test process draws its own (ctest may run them side by side); the last one leaves
     // a copy in the build folder, renamed into place so a reader never sees half a file.
     s.png = dir.Path() + "/showcase.png";
-    const std::string cmd = std::string(Quoted(TUNERUN_EXE)) + " --headless --content " + Quoted(FixtureDir()) +
+    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(FixtureDir()) +
                             " --screenshot 1:" + Quoted(s.png) + " --seconds 1.1 --data-dir " +
                             Quoted(dir.Path() + "/data") + " 2>" + Quoted(dir.Path() + "/stderr.txt");
     std::string out;
@@ -198,7 +198,7 @@ protected:
 TEST(ShowcaseContent, ValidatesClean) {
     testsupport::TempDir dir;
     std::string out;
-    const int code = testsupport::RunCommand(std::string(Quoted(TUNERUN_EXE)) + " --validate --content " +
+    const int code = testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " +
                                                  Quoted(FixtureDir()) + " --data-dir " + Quoted(dir.Path() + "/data"),
                                              &out);
     EXPECT_EQ(code, 0) << out;
@@ -212,7 +212,7 @@ TEST(ShowcaseContent, ABlockWithNowhereToGoIsAValidationError) {
         {"type": "ShowcaseBlock", "_renderer": null, "_slot": -2, "_properties": [{"color": [1, 0, 0, 1]}]}]}]})");
     std::string out;
     const int code = testsupport::RunCommand(
-        std::string(Quoted(TUNERUN_EXE)) + " --validate --content " + Quoted(dir.Path()) + " --data-dir " + Quoted(dir.Path() + "/data"),
+        Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(dir.Path()) + " --data-dir " + Quoted(dir.Path() + "/data"),
         &out);
     EXPECT_EQ(code, 1);
     for (const char* place : {"$.objects[0].components[1]._renderer: names no mesh renderer",

@@ -16,6 +16,7 @@
 #include "support/temp_content.h"
 
 using nlohmann::json;
+using testsupport::Quoted;
 using testsupport::TempDir;
 
 namespace {
@@ -30,15 +31,13 @@ struct RunResult {
 RunResult Tunerun(const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
     static int n = 0;
     const std::string errFile = "stderr-" + std::to_string(++n) + ".txt";
-    const std::string cmd = std::string("'") + TUNERUN_EXE + "' --data-dir '" + dir.Path() + "/" + dataDir + "' " + args +
-                            " 2>'" + dir.Path() + "/" + errFile + "'";
+    const std::string cmd = Quoted(TUNERUN_EXE) + " --data-dir " + Quoted(dir.Path() + "/" + dataDir) + " " + args + " 2>" +
+                            Quoted(dir.Path() + "/" + errFile);
     RunResult r;
     r.code = testsupport::RunCommand(cmd, &r.out);
     r.err = dir.Read(errFile);
     return r;
 }
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Every line is a JSON object that begins with an integer frame `f` and a time `t`, then names
 // its kind; frames and times never go back.

@@ -8,6 +8,7 @@
 
 #include "support/temp_content.h"
 
+using testsupport::Quoted;
 using testsupport::TempDir;
 
 namespace {
@@ -33,7 +34,7 @@ TEST(ValidateTest, BrokenContentListsEveryProblemAndExitsOne) {
     content.Write("prefabs/other.json", "{\"name\": ");
     content.Write("data/thing.json", R"({"type": "NoSuchSO"})");
     std::string out;
-    const int code = testsupport::RunCommand(std::string("'") + TUNERUN_EXE + "' --validate --content '" + content.Path() + "'", &out);
+    const int code = testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(content.Path()), &out);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Lines(out), (std::vector<std::string>{
                               "data/thing.json:$.type: unknown data-asset type \"NoSuchSO\"",
@@ -49,7 +50,7 @@ TEST(ValidateTest, BrokenContentListsEveryProblemAndExitsOne) {
 
 TEST(ValidateTest, TheGamesContentPasses) {
     std::string out;
-    const int code = testsupport::RunCommand(std::string("'") + TUNERUN_EXE + "' --validate --content '" + TUNERUN_CONTENT_DIR + "'", &out);
+    const int code = testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(TUNERUN_CONTENT_DIR), &out);
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("no problems found"), std::string::npos) << out;
 }

@@ -14,9 +14,10 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
     testsupport::TempDir dir;
     const std::string shot = dir.Path() + "/window.png";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(TUNERUN_EXE) +
-                            "' --dt 0.0166667 --seconds 2.5 --screenshot 2:'" + shot + "' --data-dir '" + dir.Path() +
-                            "/data' 2>&1";
+    using testsupport::Quoted;
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' " + Quoted(TUNERUN_EXE) +
+                            " --dt 0.0166667 --seconds 2.5 --screenshot 2:" + Quoted(shot) + " --data-dir " +
+                            Quoted(dir.Path() + "/data") + " 2>&1";
     std::string out;
     ASSERT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
     int w = 0, h = 0, n = 0;

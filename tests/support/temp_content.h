@@ -18,6 +18,9 @@ private:
     std::string path_;
 };
 
+// A path or argument in single quotes, for a command line (the tests' paths hold no quote).
+inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
 // Runs a command line; returns its exit status and what it printed on standard output.
 int RunCommand(const std::string& command, std::string* stdoutText);
 

@@ -11,9 +11,8 @@
 //   - a link that cannot start a run (bad option, missing content) says why on the page.
 // It prints the bundle sizes, the time to the first drawn frame and the frame rate.
 //
-// What is checked comes from one table per content (VARIANTS below): "demo" is the demo scene,
-// "game" the real game with its levels. The game's table is used when content/build.json lists
-// more than 3 scenes; TUNERUN_WEB_VARIANT=demo|game chooses by hand.
+// What is checked comes from one table (checksFor below), on the game's content, which is what
+// the bundle packs.
 //
 // Run: node tests/web/web_test.mjs (after npm ci in tests/web and scripts/web-build);
 // scripts/test runs it. Chromium: $CHROMIUM, else chromium on PATH, else /usr/bin/chromium.
@@ -32,79 +31,47 @@ const BUNDLE = process.env.TUNERUN_WEB_DIR || path.join(ROOT, 'build/web');
 const BUILD_LIST = path.join(ROOT, 'content/build.json');
 
 // ---------------------------------------------------------------------------------------------
-// What to check, per content. Positions are fractions of the screen, [x, y] from the
-// bottom-left, as in input scripts. Colours are judged on 8-bit sRGB pixels of the canvas, in
-// the first frames after the run is ready; the colour tests run in the page (their source is
-// sent there), so they use nothing from outside themselves.
+// What to check. Positions are fractions of the screen, [x, y] from the bottom-left, as in
+// input scripts. Colours are judged on 8-bit sRGB pixels of the canvas, in the first frames
+// after the run is ready; the colour tests run in the page (their source is sent there), so
+// they use nothing from outside themselves.
 
 const isRed = ([r, g, b]) => r > 140 && g < 90 && b < 90 && r > 2 * g;
-const isGreen = ([r, g, b]) => g > 100 && g > r + 25 && g > b + 25;
 // The asphalt is a dark grey (about 0.23 lit, darker under the start screen's dimming).
 const isGrey = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) < 18 && r > 35 && r < 200;
 
-const VARIANTS = {
-  demo: (scenes) => ({
-    query: { trace: '-' },
-    // The run is ready once the start-up scene is in.
-    ready: (l) => l.loaded === 0,
+function checksFor(scenes) {
+  // A returning player at a level scene: the start-up scene loads it directly (no splash).
+  const level = Math.min(5, scenes - 1);
+  return {
+    query: { trace: '-', watch: 'Steering', level: String(level) },
+    ready: (l) => l.loaded === level,
+    settleSeconds: 1.0,  // the overlay scene comes in additively after the level
     colours: [
-      { name: 'the red box', test: isRed, atLeast: 0.01 },
-      { name: 'the green ground', test: isGreen, atLeast: 0.2 },
+      { name: 'the grey road', test: isGrey, atLeast: 0.05 },
+      { name: "the car's red", test: isRed, atLeast: 0.002 },
     ],
-    tap: { at: [0.5, 0.5], event: 'DemoTapper.OnTapped' },
-    // The demo has nothing to steer: a drag is one more touch, so one more tap, and its moves
-    // must not count as further taps.
+    tap: { at: [0.5, 0.4], event: 'GameManager.OnLevelStart' },
+    // Dragging steers: the steering object's local position moves sideways.
     drag: {
-      from: [0.3, 0.3], to: [0.7, 0.35], seconds: 0.5,
-      expect: (s) => countEvents(s.lines, 'DemoTapper.OnTapped') === 1,
-      says: 'one DemoTapper.OnTapped for the whole drag',
+      from: [0.5, 0.3], to: [0.8, 0.3], seconds: 0.6,
+      expect: (s) => {
+        const w = s.lines.filter((l) => isWatchOf(l, 'Steering'));
+        const before = s.before.filter((l) => isWatchOf(l, 'Steering')).pop() || w[0];
+        return before && w.some((l) => Math.abs(l.lpos[0] - before.lpos[0]) > 0.05);
+      },
+      says: 'the Steering object moves sideways (watch lpos x changes by more than 0.05)',
     },
     persist: {
-      key: 'DemoTaps',
-      // After the reload another tap counts on from the saved number.
-      reloadQuery: null,
-      afterReload: 'tap',
-      expect: (lines, saved) => lines.some((l) =>
-        (l.ev === 'DemoTapper.OnTapped' && sameJson(l.args, [saved + 1])) ||
-        (l.set === 'DemoTaps' && l.value === saved + 1)),
-      says: (saved) => `DemoTapper.OnTapped with args [${saved + 1}] (or DemoTaps set to ${saved + 1})`,
+      key: 'LastPlayedSceneIndex',
+      // A new launch without --level: the saved progress decides the scene.
+      reloadQuery: { trace: '-' },
+      // Build index 0 is the start-up scene, loaded at every launch: it proves nothing.
+      expect: (lines, saved) => saved > 0 && lines.some((l) => l.load === saved && l.mode === 'single'),
+      says: (saved) => `the saved level scene ${saved} is loaded at launch`,
     },
-  }),
-
-  game: (scenes) => {
-    // A returning player at a level scene: the start-up scene loads it directly (no splash).
-    const level = Math.min(5, scenes - 1);
-    return {
-      query: { trace: '-', watch: 'Steering', level: String(level) },
-      ready: (l) => l.loaded === level,
-      settleSeconds: 1.0,  // the overlay scene comes in additively after the level
-      colours: [
-        { name: 'the grey road', test: isGrey, atLeast: 0.05 },
-        { name: "the car's red", test: isRed, atLeast: 0.002 },
-      ],
-      tap: { at: [0.5, 0.4], event: 'GameManager.OnLevelStart' },
-      // Dragging steers: the steering object's local position moves sideways.
-      drag: {
-        from: [0.5, 0.3], to: [0.8, 0.3], seconds: 0.6,
-        expect: (s) => {
-          const w = s.lines.filter((l) => isWatchOf(l, 'Steering'));
-          const before = s.before.filter((l) => isWatchOf(l, 'Steering')).pop() || w[0];
-          return before && w.some((l) => Math.abs(l.lpos[0] - before.lpos[0]) > 0.05);
-        },
-        says: 'the Steering object moves sideways (watch lpos x changes by more than 0.05)',
-      },
-      persist: {
-        key: 'LastPlayedSceneIndex',
-        // A new launch without --level: the saved progress decides the scene.
-        reloadQuery: { trace: '-' },
-        afterReload: null,
-        // Build index 0 is the start-up scene, loaded at every launch: it proves nothing.
-        expect: (lines, saved) => saved > 0 && lines.some((l) => l.load === saved && l.mode === 'single'),
-        says: (saved) => `the saved level scene ${saved} is loaded at launch`,
-      },
-    };
-  },
-};
+  };
+}
 
 // Links that cannot start a run: the page says why instead of loading for ever.
 const BAD_LINKS = [
@@ -120,7 +87,6 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 2 };  // canvas 780x
 const SMALL = { width: 360, height: 640 };                        // canvas 720x1280
 
 function countEvents(lines, name) { return lines.filter((l) => l.ev === name).length; }
-function sameJson(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
 function isWatchOf(l, name) {
   return typeof l.watch === 'string' && (l.watch === name || l.watch.endsWith('/' + name)) && Array.isArray(l.lpos);
 }
@@ -138,16 +104,12 @@ function findChromium() {
   return '/usr/bin/chromium';
 }
 
-function chooseVariant() {
-  let scenes = 0;
+function sceneCount() {
   try {
-    scenes = JSON.parse(fs.readFileSync(BUILD_LIST, 'utf8')).length;
+    return JSON.parse(fs.readFileSync(BUILD_LIST, 'utf8')).length;
   } catch (e) {
     throw new Error(`${BUILD_LIST}: cannot read the build list: ${e.message}`);
   }
-  const name = process.env.TUNERUN_WEB_VARIANT || (scenes > 3 ? 'game' : 'demo');
-  if (!VARIANTS[name]) throw new Error(`TUNERUN_WEB_VARIANT=${name}: use demo or game`);
-  return { name, scenes, table: VARIANTS[name](scenes) };
 }
 
 function bundleSizes() {
@@ -175,8 +137,9 @@ class Session {
 }
 
 async function main() {
-  const { name, scenes, table } = chooseVariant();
-  console.log(`web test: content with ${scenes} scene(s), checks "${name}"`);
+  const scenes = sceneCount();
+  const table = checksFor(scenes);
+  console.log(`web test: content with ${scenes} scene(s)`);
 
   const sizes = bundleSizes();
   const server = await serve(BUNDLE);
@@ -292,22 +255,20 @@ async function main() {
     check(`one tap raises it once`, n === 1, `${n} time(s)`);
 
     // A real touch drag: down, a move every 16 ms, up.
-    if (table.drag) {
-      const d = table.drag;
-      const before = session.lines.slice();
-      const mark = session.lines.length;
-      const a = toPage(d.from, PHONE), b = toPage(d.to, PHONE);
-      const steps = Math.max(2, Math.round(d.seconds / 0.016));
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: a.x, y: a.y, id: 0 }] });
-      for (let i = 1; i <= steps; i++) {
-        await sleep(16);
-        const x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 0 }] });
-      }
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await sleep(500);
-      check('a touch drag reaches the game', d.expect({ lines: session.lines.slice(mark), before }), d.says);
+    const d = table.drag;
+    const before = session.lines.slice();
+    const mark = session.lines.length;
+    const a = toPage(d.from, PHONE), b = toPage(d.to, PHONE);
+    const steps = Math.max(2, Math.round(d.seconds / 0.016));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: a.x, y: a.y, id: 0 }] });
+    for (let i = 1; i <= steps; i++) {
+      await sleep(16);
+      const x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 0 }] });
     }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(500);
+    check('a touch drag reaches the game', d.expect({ lines: session.lines.slice(mark), before }), d.says);
 
     // The saved value is in IndexedDB (IDBFS keeps /data there, one record per file).
     const p = table.persist;
@@ -344,9 +305,8 @@ async function main() {
     const errorsBefore = session.errors;
 
     // --- Reload: the saved value comes back -------------------------------------------------
-    const second = await open(p.reloadQuery || table.query);
+    const second = await open(p.reloadQuery);
     measures.reloadFirstFrame = second.firstFrame;
-    if (p.afterReload === 'tap') await tap(table.tap);
     const saved = stored.value ?? 0;
     check(`after a reload ${p.key} is kept`, p.expect(session.lines, saved), p.says(saved));
 

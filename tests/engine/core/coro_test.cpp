@@ -1,6 +1,6 @@
 // engine/core/coro.h on the native library: a small generator written only against
-// engine::coro. The web compile check builds the same kind of coroutine with emscripten
-// (scripts/web_probe.cpp), so the two libraries are held to one set of names.
+// engine::coro. The web compile check builds the engine's own coroutines (the timed routines)
+// with emscripten, so the two libraries are held to one set of names.
 #include "engine/core/coro.h"
 
 #include <gtest/gtest.h>
