@@ -6,23 +6,22 @@
 #include "engine/render/png_writer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_image.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace engine;
 
 namespace {
 
-// A 4x2 texture and an atlas over it, with a scene holding one image whose sprite is `sprite`.
-struct Content {
-    testsupport::TempDir dir;
+// A 4x2 texture and an atlas over it, with a scene holding one image whose sprite is `sprite`
+// (the build list is written by Start, or by the test that checks the folder without a runtime).
+struct Content : testsupport::ContentRuntime {
     explicit Content(const std::string& sprite) {
-        dir.Write("ui/hud.atlas.json", R"({"texture": "sheet.png", "sprites": {"right": [2, 0, 2, 2]}})");
-        dir.Write("ui/bad.atlas.json", R"({"texture": "sheet.png", "sprites": {"big": [0, 0, 8, 8]}})");
-        EXPECT_TRUE(WritePng(dir.Path() + "/ui/sheet.png", 4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)));
-        dir.Write("build.json", R"(["scenes/s.json"])");
-        dir.Write("scenes/s.json", R"({"name": "S", "objects": [{"name": "Overlay", "components": [{"type": "Canvas"}],
+        Write("ui/hud.atlas.json", R"({"texture": "sheet.png", "sprites": {"right": [2, 0, 2, 2]}})");
+        Write("ui/bad.atlas.json", R"({"texture": "sheet.png", "sprites": {"big": [0, 0, 8, 8]}})");
+        EXPECT_TRUE(WritePng(Dir().Path() + "/ui/sheet.png", 4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)));
+        Write("scenes/s.json", R"({"name": "S", "objects": [{"name": "Overlay", "components": [{"type": "Canvas"}],
           "children": [{"name": "Icon", "components": [{"type": "UIRect"}, {"type": "UIImage", "_sprite": )" +
-                                       sprite + "}]}]}]}");
+                                   sprite + "}]}]}]}");
     }
 };
 
@@ -41,12 +40,8 @@ TEST(SpriteField, SpritesMapToTheirPartOfTheTexture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
         Content content(c.sprite);
-        RuntimeConfig cfg;
-        cfg.contentDir = content.dir.Path();
-        Runtime rt(cfg);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(rt.LoadBuildList(&errors));
-        ASSERT_TRUE(rt.LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+        Runtime& rt = content.Start({"scenes/s.json"});
+        ASSERT_EQ(content.Load(0), std::vector<std::string>{});
         const Sprite* s = rt.FindObject("S/Overlay/Icon")->GetComponent<UIImage>()->GetSprite();
         ASSERT_NE(s, nullptr);
         ASSERT_NE(s->texture, nullptr);
@@ -78,7 +73,8 @@ TEST(SpriteField, MistakesAreReportedAtTheirPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
         Content content(c.sprite);
-        const LoadErrors errors = SceneLoader::ValidateContent(content.dir.Path());
+        content.Write("build.json", R"(["scenes/s.json"])");
+        const LoadErrors errors = SceneLoader::ValidateContent(content.Dir().Path());
         ASSERT_EQ(errors.Count(), 1u) << (errors.Empty() ? "" : errors.list[0]);
         EXPECT_EQ(errors.list[0], c.error);
     }

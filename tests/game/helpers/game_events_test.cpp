@@ -23,7 +23,7 @@
 #include "game/gates/good_parts_gate.h"
 #include "game/gates/paint_gate.h"
 #include "game/nos.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace game;
 using game::gates::DecalPosition;
@@ -147,19 +147,17 @@ TEST(GameEventLifetime, StaticEventsOutliveScenesAndDestroyedSubscribersLeaveNoC
 }
 
 TEST(DecalPositionTest, DataFilesGiveTheNameOrTheNumber) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/a.json", "scenes/bad.json"])");
-    dir.Write("scenes/a.json", R"({"name": "A", "objects": [
+    testsupport::ContentRuntime content;
+    content.Write("scenes/a.json", R"({"name": "A", "objects": [
         {"name": "Top", "components": [{"type": "DecalHolder", "_decalPosition": "Top"}]},
         {"name": "Side", "components": [{"type": "DecalHolder", "_decalPosition": 0}]}]})");
-    dir.Write("scenes/bad.json", R"({"name": "Bad", "objects": [
+    content.Write("scenes/bad.json", R"({"name": "Bad", "objects": [
         {"name": "X", "components": [{"type": "DecalHolder", "_decalPosition": "Front"}]}]})");
-    engine::Runtime rt{engine::RuntimeConfig{dir.Path()}};
-    std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors));
-    ASSERT_TRUE(rt.LoadSceneNow(0, engine::LoadMode::Single, &errors));
+    engine::Runtime& rt = content.Start({"scenes/a.json", "scenes/bad.json"});
+    ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     EXPECT_EQ(rt.FindObject("A/Top")->GetComponent<DecalHolder>()->_decalPosition, DecalPosition::Top);
     EXPECT_EQ(rt.FindObject("A/Side")->GetComponent<DecalHolder>()->_decalPosition, DecalPosition::Side);
+    std::vector<std::string> errors;
     EXPECT_FALSE(rt.LoadSceneNow(1, engine::LoadMode::Single, &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("unknown value \"Front\" (expected one of Side, Top)"), std::string::npos) << errors[0];

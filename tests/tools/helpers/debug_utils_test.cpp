@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/runtime/runtime.h"
 #include "engine/trace/trace.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 #include "tools/helpers/debug_utils.h"
 #include "tools/managers/log_manager.h"
 
@@ -64,15 +65,12 @@ TEST_F(DebugUtilsTest, EachLevelWritesOnlyWhileItsSwitchIsOn) {
 }
 
 TEST_F(DebugUtilsTest, LogManagerCopiesItsAuthoredSettingsAtCreation) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/level.json"])");
-    dir.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Logs", "components": [
+    testsupport::ContentRuntime level;
+    level.Write("scenes/level.json", R"({"name": "Level", "objects": [{"name": "Logs", "components": [
         {"type": "LogManager", "_isLogEnabled": false, "_isErrorEnabled": false,
          "_logColor": [0, 1, 0, 1], "_warningColor": [0, 0, 1, 1], "_errorColor": [1, 0, 1, 0.5]}]}]})");
-    engine::Runtime level{engine::RuntimeConfig{dir.Path()}};
-    std::vector<std::string> errors;
-    ASSERT_TRUE(level.LoadBuildList(&errors));
-    ASSERT_TRUE(level.LoadSceneNow(0, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    level.Start({"scenes/level.json"});
+    ASSERT_EQ(level.Load(0), std::vector<std::string>{});
     EXPECT_FALSE(DebugUtils::IsLogEnabled());
     EXPECT_TRUE(DebugUtils::IsWarningEnabled());
     EXPECT_FALSE(DebugUtils::IsErrorEnabled());

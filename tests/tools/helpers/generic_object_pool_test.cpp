@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 #include "tools/helpers/generic_object_pool.h"
 
 using engine::Runtime;
@@ -31,15 +31,12 @@ class PoolTest : public ::testing::Test {
 protected:
     // A level with an inactive template and a pool of the given batch size.
     BurstPool& MakePool(int batch) {
-        dir.Write("build.json", R"(["scenes/level.json"])");
-        dir.Write("scenes/level.json", R"({"name": "Level", "objects": [
+        content.Write("scenes/level.json", R"({"name": "Level", "objects": [
             {"name": "Template", "active": false, "position": [1, 2, 3], "components": [{"type": "Burst"}]},
             {"name": "Pool", "components": [{"type": "BurstPool", "_initialPoolSize": )" +
-                                               std::to_string(batch) + R"(, "_objectTemplate": "Template"}]}]})");
-        rt = std::make_unique<Runtime>(engine::RuntimeConfig{dir.Path()});
-        std::vector<std::string> errors;
-        EXPECT_TRUE(rt->LoadBuildList(&errors));
-        EXPECT_TRUE(rt->LoadSceneNow(0, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+                                                   std::to_string(batch) + R"(, "_objectTemplate": "Template"}]}]})");
+        rt = &content.Start({"scenes/level.json"});
+        EXPECT_EQ(content.Load(0), std::vector<std::string>{});
         return *rt->FindObject("Level/Pool")->GetComponent<BurstPool>();
     }
     // Copies made so far (every Burst but the template's).
@@ -51,8 +48,8 @@ protected:
         return n - 1;
     }
 
-    testsupport::TempDir dir;
-    std::unique_ptr<Runtime> rt;
+    testsupport::ContentRuntime content;
+    Runtime* rt = nullptr;
 };
 
 }  // namespace

@@ -2,28 +2,22 @@
 // next frame; a reload takes the active scene, never an added one.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
-#include "engine/trace/trace.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 #include "tools/helpers/scene_utils.h"
 
 using tools::helpers::SceneUtils;
 
 TEST(SceneUtilsTest, LoadsByIndexAndModeAndReloadsTheActiveScene) {
-    testsupport::TempDir dir;
-    dir.Write("build.json", R"(["scenes/a.json", "scenes/b.json"])");
-    dir.Write("scenes/a.json", R"({"name": "A", "objects": []})");
-    dir.Write("scenes/b.json", R"({"name": "B", "objects": []})");
-    engine::TraceSink sink;
-    sink.OpenInMemory();
-    engine::TraceSink::SetCurrent(&sink);
-    engine::Runtime rt{engine::RuntimeConfig{dir.Path()}};
-    std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors));
-    ASSERT_TRUE(rt.LoadSceneNow(0, engine::LoadMode::Single, &errors));
+    testsupport::ContentRuntime content;
+    content.Write("scenes/a.json", R"({"name": "A", "objects": []})");
+    content.Write("scenes/b.json", R"({"name": "B", "objects": []})");
+    engine::Runtime& rt = content.Start({"scenes/a.json", "scenes/b.json"});
+    ASSERT_EQ(content.Load(0), std::vector<std::string>{});
 
     SceneUtils::LoadSpecificScene(1);
     EXPECT_EQ(rt.ActiveSceneBuildIndex(), 0);  // not before the next frame
@@ -39,14 +33,17 @@ TEST(SceneUtilsTest, LoadsByIndexAndModeAndReloadsTheActiveScene) {
     rt.Frame(1.0f / 60);
     EXPECT_EQ(rt.ActiveSceneBuildIndex(), 1);
     ASSERT_EQ(rt.LoadedScenes().size(), 1u);  // the single load took the added scene away
-    engine::TraceSink::SetCurrent(nullptr);
 
-    std::string loads;
-    const std::string& m = sink.Memory();
-    for (size_t at = m.find("\"load\":"); at != std::string::npos; at = m.find("\"load\":", at + 1))
-        loads += m.substr(at, m.find('}', at) - at) + "\n";
-    EXPECT_EQ(loads,
-              "\"load\":1,\"mode\":\"single\"\n"
-              "\"load\":0,\"mode\":\"additive\"\n"
-              "\"load\":1,\"mode\":\"single\"\n");
+    // The `load` lines without their frame and time.
+    nlohmann::json loads = nlohmann::json::array();
+    for (nlohmann::json l : content.TraceLines()) {
+        if (!l.contains("load")) continue;
+        l.erase("f");
+        l.erase("t");
+        loads.push_back(l);
+    }
+    EXPECT_EQ(loads, nlohmann::json::parse(R"([
+        {"load": 1, "mode": "single"},
+        {"load": 0, "mode": "additive"},
+        {"load": 1, "mode": "single"}])"));
 }

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
-#include "engine/trace/trace.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 #include "tools/helpers/generic_object_pool.h"
 #include "tools/helpers/singleton.h"
 
-using engine::LoadMode;
 using engine::Runtime;
 using tools::helpers::Singleton;
 
@@ -38,28 +36,6 @@ public:
 };
 TUNERUN_COMPONENT(KeeperB, "KeeperB");
 
-// Lines of the trace that carry `key`.
-struct TraceCapture {
-    engine::TraceSink sink;
-    TraceCapture() {
-        sink.OpenInMemory();
-        engine::TraceSink::SetCurrent(&sink);
-    }
-    ~TraceCapture() { engine::TraceSink::SetCurrent(nullptr); }
-    std::vector<nlohmann::json> Lines(const std::string& key) const {
-        std::vector<nlohmann::json> out;
-        size_t start = 0;
-        const std::string& m = sink.Memory();
-        while (start < m.size()) {
-            const size_t end = m.find('\n', start);
-            auto j = nlohmann::json::parse(m.substr(start, end - start));
-            if (j.contains(key)) out.push_back(j);
-            start = end + 1;
-        }
-        return out;
-    }
-};
-
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,32 +44,24 @@ protected:
     }
     // Writes the scenes in build order and loads scene 0.
     void Build(const std::vector<std::string>& scenes) {
-        std::string list = "[";
+        std::vector<std::string> list;
         for (size_t i = 0; i < scenes.size(); ++i) {
-            const std::string rel = "scenes/s" + std::to_string(i) + ".json";
-            dir.Write(rel, scenes[i]);
-            list += (i ? ",\"" : "\"") + rel + "\"";
+            list.push_back("scenes/s" + std::to_string(i) + ".json");
+            content.Write(list.back(), scenes[i]);
         }
-        dir.Write("build.json", list + "]");
-        rt = std::make_unique<Runtime>(engine::RuntimeConfig{dir.Path()});
-        std::vector<std::string> errors;
-        ASSERT_TRUE(rt->LoadBuildList(&errors));
-        ASSERT_TRUE(rt->LoadSceneNow(0, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+        rt = &content.Start(list);
+        ASSERT_EQ(content.Load(0), std::vector<std::string>{});
     }
-    void LoadNow(int index) {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(rt->LoadSceneNow(index, LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
-    }
+    void LoadNow(int index) { ASSERT_EQ(content.Load(index), std::vector<std::string>{}); }
     std::vector<std::string> Warnings() const {
         std::vector<std::string> out;
-        for (auto& l : trace.Lines("log"))
-            if (l["log"] == "warning") out.push_back(l["msg"]);
+        for (auto& l : content.TraceLines())
+            if (l.contains("log") && l["log"] == "warning") out.push_back(l["msg"]);
         return out;
     }
 
-    TraceCapture trace;
-    testsupport::TempDir dir;
-    std::unique_ptr<Runtime> rt;
+    testsupport::ContentRuntime content;
+    Runtime* rt = nullptr;
 };
 
 }  // namespace
