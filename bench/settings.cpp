@@ -1,31 +1,20 @@
 // What the settings store costs: a SetInt is a whole-file rewrite with two syncs, so it belongs at
 // level completion, not in a frame; reading is a map lookup; opening parses the file once.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/settings/settings_store.h"
+#include "support/temp_content.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bench-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        return "";
-    }
-    return pattern;
-}
 
 std::string Key(int i) { return "progress.level." + std::to_string(i) + ".best"; }
 
 void BM_SetInt(benchmark::State& state) {
-    std::string dir = MakeTempDir();
+    testsupport::TempDir dir;
     engine::SettingsStore store;
-    store.Open(dir, nullptr);
+    store.Open(dir.Path(), nullptr);
     const int keys = static_cast<int>(state.range(0));
     for (int i = 0; i < keys; ++i) {
         store.SetInt(Key(i), i);
@@ -35,7 +24,6 @@ void BM_SetInt(benchmark::State& state) {
         store.SetInt(Key(value % keys), value);
         ++value;
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_SetInt)->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -50,10 +38,10 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt);
 
 void BM_Open(benchmark::State& state) {
-    std::string dir = MakeTempDir();
+    testsupport::TempDir dir;
     {
         engine::SettingsStore store;
-        store.Open(dir, nullptr);
+        store.Open(dir.Path(), nullptr);
         for (int i = 0; i < state.range(0); ++i) {
             store.SetInt(Key(i), i);
         }
@@ -61,9 +49,8 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         engine::SettingsStore store;
         std::string warning;
-        benchmark::DoNotOptimize(store.Open(dir, &warning));
+        benchmark::DoNotOptimize(store.Open(dir.Path(), &warning));
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_Open)->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
 

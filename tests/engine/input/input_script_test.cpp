@@ -1,10 +1,9 @@
 // Input scripts: steps land in the right frames at 1/60 s, and broken scripts say where.
 #include "engine/input/input_script.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include "support/temp_content.h"
 
 namespace engine {
 namespace {
@@ -181,10 +180,10 @@ TEST(InputScript, FailedLoadKeepsTheScriptItHad) {
 }
 
 TEST(InputScript, LoadReadsAFileAndNamesItInErrors) {
-    const std::string dir = ::testing::TempDir();
-    const std::string good = dir + "input_script_good.json", bad = dir + "input_script_bad.json";
-    std::ofstream(good) << R"([{"t": 0.5, "key": "space", "down": true}])";
-    std::ofstream(bad) << R"([{"t": 0.5, "key": "space", "down": 1}])";
+    testsupport::TempDir tmp;
+    const std::string dir = tmp.Path() + "/";
+    const std::string good = tmp.Write("input_script_good.json", R"([{"t": 0.5, "key": "space", "down": true}])");
+    const std::string bad = tmp.Write("input_script_bad.json", R"([{"t": 0.5, "key": "space", "down": 1}])");
     InputScript script;
     std::string error;
     EXPECT_TRUE(script.Load(good, &error)) << error;
@@ -193,8 +192,6 @@ TEST(InputScript, LoadReadsAFileAndNamesItInErrors) {
     EXPECT_EQ(error, bad + ":[0].down: expected true or false");
     EXPECT_FALSE(script.Load(dir + "no_such_script.json", &error));
     EXPECT_EQ(error, dir + "no_such_script.json:$: cannot open the file");
-    std::remove(good.c_str());
-    std::remove(bad.c_str());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/font.h"
 #include "engine/render/material.h"
@@ -11,6 +10,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "support/temp_content.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -18,14 +18,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TempDir() {
-    fs::path d = fs::temp_directory_path() / ("tunerun_render_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
 // 4 x 2: bottom row red, green, blue, white; top row all transparent black.
 std::vector<uint8_t> SmallImage() {
@@ -36,7 +28,8 @@ std::vector<uint8_t> SmallImage() {
 }  // namespace
 
 TEST(RenderAssets, PngRoundTripKeepsRowsBottomFirst) {
-    const fs::path png = TempDir() / "round.png";
+    testsupport::TempDir tmp;
+    const fs::path png = fs::path(tmp.Path()) / "round.png";
     std::string error;
     ASSERT_TRUE(WritePng(png.string(), 4, 2, SmallImage(), &error)) << error;
     auto tex = Texture::Load(png.string(), &error);
@@ -48,20 +41,22 @@ TEST(RenderAssets, PngRoundTripKeepsRowsBottomFirst) {
 }
 
 TEST(RenderAssets, BadImagesAndWritesReportTheFile) {
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.Path();
     std::string error;
-    const fs::path junk = TempDir() / "junk.png";
-    WriteFile(junk, "not a png");
+    const fs::path junk = tmp.Write("junk.png", "not a png");
     EXPECT_FALSE(Texture::Load(junk.string(), &error));
     EXPECT_EQ(error.rfind(junk.string() + ": ", 0), 0u) << error;
-    EXPECT_FALSE(WritePng((TempDir() / "no/such/dir/x.png").string(), 4, 2, SmallImage(), &error));
+    EXPECT_FALSE(WritePng((dir / "no/such/dir/x.png").string(), 4, 2, SmallImage(), &error));
     EXPECT_NE(error.find("x.png: "), std::string::npos) << error;
-    EXPECT_FALSE(WritePng((TempDir() / "short.png").string(), 4, 4, SmallImage(), &error));
+    EXPECT_FALSE(WritePng((dir / "short.png").string(), 4, 4, SmallImage(), &error));
 }
 
 TEST(RenderAssets, SpriteAtlasMapsPixelRectsToUvs) {
-    const fs::path dir = TempDir();
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.Path();
     ASSERT_TRUE(WritePng((dir / "atlas.png").string(), 4, 2, SmallImage()));
-    WriteFile(dir / "atlas.json", R"({"texture": "atlas.png", "sprites": {"green": [1, 1, 1, 1], "top": [0, 0, 4, 1]}})");
+    tmp.Write("atlas.json", R"({"texture": "atlas.png", "sprites": {"green": [1, 1, 1, 1], "top": [0, 0, 4, 1]}})");
     std::string error;
     auto atlas = SpriteAtlas::Load((dir / "atlas.json").string(), &error);
     ASSERT_TRUE(atlas) << error;
@@ -76,7 +71,8 @@ TEST(RenderAssets, SpriteAtlasMapsPixelRectsToUvs) {
 }
 
 TEST(RenderAssets, SpriteAtlasErrorsNameFileAndPlace) {
-    const fs::path dir = TempDir();
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.Path();
     ASSERT_TRUE(WritePng((dir / "a.png").string(), 4, 2, SmallImage()));
     struct Case {
         const char* json;
@@ -91,7 +87,7 @@ TEST(RenderAssets, SpriteAtlasErrorsNameFileAndPlace) {
         {R"({"texture": "a.png", "sprites": {"x": [2, 0, 4, 1]}})", ":/sprites/x: rectangle lies outside"},
     };
     for (const Case& c : cases) {
-        WriteFile(dir / "bad.json", c.json);
+        tmp.Write("bad.json", c.json);
         std::string error;
         EXPECT_FALSE(SpriteAtlas::Load((dir / "bad.json").string(), &error)) << c.json;
         EXPECT_NE(error.find((dir / "bad.json").string() + c.where), std::string::npos) << error;

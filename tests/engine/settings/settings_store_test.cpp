@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/temp_content.h"
+
 namespace engine {
 namespace {
 
@@ -27,13 +28,9 @@ namespace fs = std::filesystem;
 class SettingsStoreTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        dir_ = (fs::path(root_) / "data").string();
+        dir_ = (fs::path(root_.Path()) / "data").string();
         file_ = dir_ + "/settings.json";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -50,7 +47,7 @@ class SettingsStoreTest : public ::testing::Test {
         return text.str();
     }
 
-    std::string root_;
+    testsupport::TempDir root_;
     std::string dir_;
     std::string file_;
 };
