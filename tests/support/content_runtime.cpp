@@ -50,4 +50,15 @@ std::vector<nlohmann::json> ParseJsonLines(const std::string& text) {
     return out;
 }
 
+nlohmann::json LinesOf(const std::vector<nlohmann::json>& lines, const std::string& key) {
+    nlohmann::json out = nlohmann::json::array();
+    for (nlohmann::json l : lines) {
+        if (!l.contains(key)) continue;
+        l.erase("f");
+        l.erase("t");
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
 }  // namespace testsupport

@@ -42,4 +42,8 @@ private:
 // Parses JSON Lines; a line that is not JSON fails the test and is returned as null.
 std::vector<nlohmann::json> ParseJsonLines(const std::string& text);
 
+// The trace lines of one kind (those that carry `key`) without their frame `f` and time `t`, as a
+// JSON array to compare with the lines a test expects.
+nlohmann::json LinesOf(const std::vector<nlohmann::json>& lines, const std::string& key);
+
 }  // namespace testsupport

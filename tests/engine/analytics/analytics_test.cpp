@@ -4,24 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/analytics/analytics.h"
 #include "engine/runtime/runtime.h"
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 using namespace engine;
-
-namespace {
-
-std::vector<nlohmann::json> ReadLines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-
-}  // namespace
+using testsupport::ParseJsonLines;
 
 TEST(Analytics, EachRunWritesOneStartLineAndAppends) {
     testsupport::TempDir dir;
@@ -36,7 +25,7 @@ TEST(Analytics, EachRunWritesOneStartLineAndAppends) {
         EXPECT_FALSE(a.Initialise(data));  // a second start-up scene does not start it again
         a.LogEvent("level", 4);
     }
-    const auto lines = ReadLines(dir.Read("data/analytics.jsonl"));
+    const auto lines = ParseJsonLines(dir.Read("data/analytics.jsonl"));
     ASSERT_EQ(lines.size(), 4u);
     for (int run = 0; run < 2; ++run) {
         EXPECT_EQ(lines[size_t(run * 2)], nlohmann::json::parse(R"({"event": "session_start", "t": 0, "scene": -1})"));
@@ -51,7 +40,7 @@ TEST(Analytics, StartsInTheSettingsFolderWhenGivenNone) {
     ASSERT_TRUE(rt.Settings().Open(dir.Path(), nullptr));
     EXPECT_TRUE(rt.Get<AnalyticsService>().Initialise());
     EXPECT_EQ(rt.Get<AnalyticsService>().FilePath(), dir.Path() + "/analytics.jsonl");
-    EXPECT_EQ(ReadLines(dir.Read("analytics.jsonl")).size(), 1u);
+    EXPECT_EQ(ParseJsonLines(dir.Read("analytics.jsonl")).size(), 1u);
 }
 
 TEST(Analytics, AnUnusableFolderKeepsTheLogInMemory) {

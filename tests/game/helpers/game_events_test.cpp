@@ -46,20 +46,7 @@ protected:
     void TearDown() override { engine::TraceSink::SetCurrent(nullptr); }
     // The event lines of the trace without their frame and time (numbers compare by value,
     // whatever form the trace writes them in).
-    nlohmann::json Events() const {
-        nlohmann::json out = nlohmann::json::array();
-        const std::string& m = sink.Memory();
-        for (size_t start = 0; start < m.size();) {
-            const size_t end = m.find('\n', start);
-            auto j = nlohmann::json::parse(m.substr(start, end - start));
-            start = end + 1;
-            if (!j.contains("ev")) continue;
-            j.erase("f");
-            j.erase("t");
-            out.push_back(j);
-        }
-        return out;
-    }
+    nlohmann::json Events() const { return testsupport::LinesOf(testsupport::ParseJsonLines(sink.Memory()), "ev"); }
     engine::TraceSink sink;
 };
 

@@ -7,13 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/temp_content.h"
+#include "support/content_runtime.h"
 
 namespace levels_test {
 
 using json = nlohmann::json;
-
-inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using testsupport::Quoted;  // the level tests write it levels_test::Quoted
 
 struct GameRun {
     int exitCode = -1;
@@ -47,14 +46,7 @@ inline GameRun RunGame(const testsupport::TempDir& data, const std::string& args
     std::string out;
     GameRun r;
     r.exitCode = testsupport::RunCommand(cmd, &out);
-    size_t at = 0;
-    while (at < out.size()) {
-        const size_t end = out.find('\n', at);
-        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty()) r.lines.push_back(json::parse(line));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
+    r.lines = testsupport::ParseJsonLines(out);
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include "game/game_world.h"
 #include "game/managers/game_manager.h"
 #include "game/ui/level_start_panel.h"
+#include "support/content_runtime.h"
 
 using game::managers::GameManager;
 
@@ -31,17 +32,13 @@ protected:
     // The trace's event, load and log lines so far, without frame and time, and forgets them.
     std::vector<nlohmann::json> Take() {
         std::vector<nlohmann::json> out;
-        const std::string& m = sink.Memory();
-        for (size_t start = read; start < m.size();) {
-            const size_t end = m.find('\n', start);
-            auto j = nlohmann::json::parse(m.substr(start, end - start));
-            start = end + 1;
+        for (nlohmann::json j : testsupport::ParseJsonLines(sink.Memory().substr(read))) {
             if (!j.contains("ev") && !j.contains("load") && !j.contains("log")) continue;
             j.erase("f");
             j.erase("t");
             out.push_back(j);
         }
-        read = m.size();
+        read = sink.Memory().size();
         return out;
     }
     static nlohmann::json Error(const std::string& msg) { return {{"log", "error"}, {"msg", msg}}; }

@@ -6,6 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/text/text_label.h"
 #include "engine/trace/trace.h"
+#include "support/content_runtime.h"
 #include "tools/extensions/component_extensions.h"
 #include "tools/extensions/text_extensions.h"
 #include "tools/extensions/vector3_extensions.h"
@@ -29,12 +30,8 @@ protected:
     // The messages written so far, one per line, as "level: text".
     std::string Logged() const {
         std::string out;
-        const std::string& m = sink.Memory();
-        for (size_t at = m.find("\"log\":\""); at != std::string::npos; at = m.find("\"log\":\"", at + 1)) {
-            const size_t lv = at + 7, lvEnd = m.find('"', lv);
-            const size_t msg = m.find("\"msg\":\"", lvEnd) + 7;
-            out += m.substr(lv, lvEnd - lv) + ": " + m.substr(msg, m.find('"', msg) - msg) + "\n";
-        }
+        for (const nlohmann::json& l : testsupport::ParseJsonLines(sink.Memory()))
+            if (l.contains("log")) out += l["log"].get<std::string>() + ": " + l["msg"].get<std::string>() + "\n";
         return out;
     }
     engine::TraceSink sink;

@@ -2,6 +2,7 @@
 // write nothing, and the scene's LogManager sets the switches and colours at its creation.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,8 @@ protected:
         DebugUtils::UpdateWarningColor(DebugUtils::kDefaultWarningColor);
         DebugUtils::UpdateErrorColor(DebugUtils::kDefaultErrorColor);
     }
-    std::string Lines() const {
-        std::string out;
-        const std::string& m = sink.Memory();
-        for (size_t at = m.find("\"log\":"); at != std::string::npos; at = m.find("\"log\":", at + 1))
-            out += m.substr(at, m.find('}', at) - at) + "\n";
-        return out;
-    }
+    // The `log` lines of the trace without their frame and time.
+    nlohmann::json Logs() const { return testsupport::LinesOf(testsupport::ParseJsonLines(sink.Memory()), "log"); }
     engine::TraceSink sink;
     engine::Runtime rt{engine::RuntimeConfig{}};
 };
@@ -57,11 +53,11 @@ TEST_F(DebugUtilsTest, EachLevelWritesOnlyWhileItsSwitchIsOn) {
     DebugUtils::LogError("z");
     DebugUtils::UpdateWarningStatus(true);
     DebugUtils::LogWarning("d");
-    EXPECT_EQ(Lines(),
-              "\"log\":\"log\",\"msg\":\"a\"\n"
-              "\"log\":\"warning\",\"msg\":\"b\"\n"
-              "\"log\":\"error\",\"msg\":\"c\"\n"
-              "\"log\":\"warning\",\"msg\":\"d\"\n");
+    EXPECT_EQ(Logs(), nlohmann::json::parse(R"([
+        {"log": "log", "msg": "a"},
+        {"log": "warning", "msg": "b"},
+        {"log": "error", "msg": "c"},
+        {"log": "warning", "msg": "d"}])"));
 }
 
 TEST_F(DebugUtilsTest, LogManagerCopiesItsAuthoredSettingsAtCreation) {

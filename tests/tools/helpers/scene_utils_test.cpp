@@ -34,15 +34,7 @@ TEST(SceneUtilsTest, LoadsByIndexAndModeAndReloadsTheActiveScene) {
     EXPECT_EQ(rt.ActiveSceneBuildIndex(), 1);
     ASSERT_EQ(rt.LoadedScenes().size(), 1u);  // the single load took the added scene away
 
-    // The `load` lines without their frame and time.
-    nlohmann::json loads = nlohmann::json::array();
-    for (nlohmann::json l : content.TraceLines()) {
-        if (!l.contains("load")) continue;
-        l.erase("f");
-        l.erase("t");
-        loads.push_back(l);
-    }
-    EXPECT_EQ(loads, nlohmann::json::parse(R"([
+    EXPECT_EQ(testsupport::LinesOf(content.TraceLines(), "load"), nlohmann::json::parse(R"([
         {"load": 1, "mode": "single"},
         {"load": 0, "mode": "additive"},
         {"load": 1, "mode": "single"}])"));
