@@ -111,9 +111,10 @@ void BM_GroundRay(benchmark::State& state) {
 BENCHMARK(BM_GroundRay)->Arg(1000)->Arg(10000)->ArgName("volumes")->Unit(benchmark::kMicrosecond);
 
 // The whole frame with the trigger step in it, for scale. Its hooks visit only the car's counter
-// (colliders take no per-frame hooks); with 10k objects most of the frame is the runtime's
-// end-of-frame sweep of its component lists, which reads every component each frame even when
-// nothing was removed.
+// (colliders take no per-frame hooks). At 10k volumes a frame measured about 0.41 us, of which
+// the trigger step (BM_TriggerStep, flat) is about 0.29 us; the rest is the other stages. The
+// removal step closes up the component lists only on frames that removed something, so here it
+// costs next to nothing (when it swept them every frame it was 2.1 of a 2.6 us frame).
 void BM_Frame(benchmark::State& state) {
     Level level(int(state.range(0)), false);
     float z = 0;

@@ -36,6 +36,11 @@ public:
     static void Set(void* p, float x) { *static_cast<float*>(p) = x; }
 };
 
+// Seconds per tween per frame: the inverse of the tweens stepped a second. The console prints it
+// scaled, with its unit ("12.3ns"); the JSON output holds the seconds.
+benchmark::Counter TimePerTween(int count) {
+    return benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 template <bool kPointer>
 void OursStep(benchmark::State& state) {
@@ -56,8 +61,7 @@ void OursStep(benchmark::State& state) {
         benchmark::DoNotOptimize(values->v.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_tween"] = TimePerTween(count);
     state.counters["tweens"] = double(rt.Get<engine::TweenService>().Count());
 }
 
@@ -78,8 +82,7 @@ void BM_TweenyStep(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_tween"] = TimePerTween(count);
 }
 
 // Heap allocations per started tween, after one round that lets the arrays grow.

@@ -43,6 +43,8 @@ public:
     // The path in the object's space.
     const BezierPath& Path() const { return path_; }
     float Length() const { return path_.Length(); }
+    // The look of the road's mesh: its asphalt width, kerbs and markings.
+    const RoadMeshStyle& Style() const { return _style; }
     // World space (the path follows its object). PlaceAtDistance puts `t` at the road's point
     // and heading at distance `d`, from one lookup of the path: the path followers' step.
     void PlaceAtDistance(Transform& t, float d, EndOfPathMode mode = EndOfPathMode::Stop) const;

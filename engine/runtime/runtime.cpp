@@ -233,6 +233,7 @@ void Runtime::RemoveDestroyed() {
                 if (slot == c) slot = nullptr;
             for (auto& slot : updatables_)
                 if (slot == c) slot = nullptr;
+            listsHaveHoles_ = true;
             for (auto& q : startQueue_)
                 if (q == c) q = nullptr;
             auto& list = o.components_;
@@ -268,9 +269,12 @@ void Runtime::RemoveDestroyed() {
         for (GameObject* o : all)
             for (auto& c : o->components_) gone.push_back(c.get());
         std::sort(gone.begin(), gone.end());
-        for (auto* list : {&components_, &updatables_})
-            for (auto& slot : *list)
-                if (slot && std::binary_search(gone.begin(), gone.end(), slot)) slot = nullptr;
+        if (!gone.empty()) {
+            for (auto* list : {&components_, &updatables_})
+                for (auto& slot : *list)
+                    if (slot && std::binary_search(gone.begin(), gone.end(), slot)) slot = nullptr;
+            listsHaveHoles_ = true;
+        }
         std::sort(all.begin(), all.end());
         for (auto& q : startQueue_)
             if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
@@ -285,6 +289,10 @@ void Runtime::RemoveDestroyed() {
                                       }),
                        objects_.end());
     }
+    // Most frames remove nothing: the lists are only closed up when a slot was emptied, rather
+    // than read through every frame.
+    if (!listsHaveHoles_) return;
+    listsHaveHoles_ = false;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
 }

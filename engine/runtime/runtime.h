@@ -157,6 +157,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where removed
     std::vector<Component*> updatables_;  // the same, less those that skip frame updates
+    bool listsHaveHoles_ = false;         // a slot of either list was emptied since they were closed up
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingComponentRemovals_;

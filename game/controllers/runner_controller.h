@@ -44,6 +44,8 @@ public:
 
     // Code that builds a car without a data file (tests, tools) sets the model here.
     void SetModelToRotate(engine::GameObject* model) { _modelToRotate = model; }
+    // How far the steering object may go either side of the path, along its local X.
+    float HorizontalRange() const { return _horizontalRange; }
 
 protected:
     void OnStart() override;

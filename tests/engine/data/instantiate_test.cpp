@@ -2,6 +2,7 @@
 // assets shared by reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,11 +280,18 @@ TEST(PrefabUseTest, PrefabsInsidePrefabsAreCopiedWithTheirReferences) {
         EXPECT_EQ(fl->GetComponent<Holder>()->_count, 5) << car;
     }
     EXPECT_EQ(HookLog(), (Log{"S/One.created", "S/One/FL.created", "S/Two.created", "S/Two/FL.created"}));
-    // Only the two uses and the two templates (kept inert for later copies) exist.
+    // Only the two uses and the two templates (kept inert for later copies) exist: the car's
+    // template holds its own wheel, so three inert objects under two roots.
     size_t live = 0, inert = 0;
-    for (const auto& o : rt.AllObjects()) (o->GetScene()->IsInert() ? inert : live)++;
+    Log inertRoots;
+    for (const auto& o : rt.AllObjects()) {
+        (o->GetScene()->IsInert() ? inert : live)++;
+        if (o->GetScene()->IsInert() && !o->ParentObject()) inertRoots.push_back(o->Name());
+    }
+    std::sort(inertRoots.begin(), inertRoots.end());
     EXPECT_EQ(live, 4u);
-    (void)inert;
+    EXPECT_EQ(inert, 3u);
+    EXPECT_EQ(inertRoots, (Log{"Car", "Wheel"}));
 }
 
 TEST(FieldLoadTest, EveryWrittenFormOfAValueLoads) {

@@ -19,10 +19,13 @@ TEST(InventoryTest, AddValueCreatesThenAdds) {
 TEST(InventoryTest, ClearValueSetsZeroAndTheEntryKeepsCounting) {
     Inventory::ClearValue("Fresh");
     EXPECT_EQ(Inventory::GetValue("Fresh"), 0.0f);
+    Inventory::AddValue("Kept", 7);
     Inventory::AddValue(game::helpers::ConstUtils::SCORE, 40);
+    ASSERT_EQ(Inventory::GetValue("Score"), 40.0f);
     Inventory::ClearValue(game::helpers::ConstUtils::SCORE);
     EXPECT_EQ(Inventory::GetValue("Score"), 0.0f);
     Inventory::AddValue("Score", 25);
     EXPECT_EQ(Inventory::GetValue("Score"), 25.0f);
     EXPECT_EQ(Inventory::GetValue(game::helpers::ConstUtils::PRICE), 0.0f);  // entries are separate
+    EXPECT_EQ(Inventory::GetValue("Kept"), 7.0f);  // clearing one entry leaves the others
 }

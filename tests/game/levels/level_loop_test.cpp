@@ -25,8 +25,16 @@ TEST(LevelLoopTest, FirstLaunchShowsTheSplashForThreeSecondsThenTheFirstLevelWit
     EXPECT_EQ(r.Flow(), (std::vector<json>{Load(0), Loaded(0), Set("TotalSceneCount", 7), Set("FirstLevelSceneIndex", 4),
                                             Load(2), Set("FirstTimePlaying", 1), Loaded(2), Load(4), Loaded(4),
                                             Load(3, "additive"), Loaded(3)}));
-    std::ifstream build(std::string(TUNERUN_CONTENT_DIR) + "/build.json");
-    EXPECT_EQ(json::parse(build).size(), 7u) << "the start-up scene's _totalSceneCount is the build's length";
+    std::ifstream buildFile(std::string(TUNERUN_CONTENT_DIR) + "/build.json");
+    const json build = json::parse(buildFile);
+    EXPECT_EQ(build.size(), 7u);
+    std::ifstream startup(std::string(TUNERUN_CONTENT_DIR) + "/" + build[0].get<std::string>());
+    const json startupScene = json::parse(startup);
+    json authored;
+    for (const json& o : startupScene["objects"])
+        for (const json& c : o.value("components", json::array()))
+            if (c["type"] == "Initializer") authored = c["_totalSceneCount"];
+    EXPECT_EQ(authored, build.size()) << "the start-up scene's _totalSceneCount is the build's length";
     const json& level = r.lines[r.Find("load", 4)];
     EXPECT_EQ(level["f"], 180) << "the bar's 3 s at 60 frames per second";
     EXPECT_DOUBLE_EQ(level["t"].get<double>(), 3.0);
