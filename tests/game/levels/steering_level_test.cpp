@@ -38,7 +38,9 @@ TEST(SteeringLevelTest, DragsAndKeysSteerOnlyAfterTheStartAndStayInTheBand) {
     ASSERT_LT(start, r.lines.size());
     const int64_t startFrame = r.lines[start]["f"];
     for (const auto& [f, x] : xs) {
-        if (f <= startFrame) EXPECT_EQ(x, 0.0f) << "no steering before the start, frame " << f;
+        if (f <= startFrame) {
+            EXPECT_EQ(x, 0.0f) << "no steering before the start, frame " << f;
+        }
         EXPECT_LE(std::abs(x), 3.0f) << "the band holds, frame " << f;
     }
     // After the drag the car sits well to the right; after the held key it has come back left.
