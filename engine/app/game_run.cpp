@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/camera/virtual_camera.h"
 #include "engine/data/scene_loader.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -122,8 +124,18 @@ void GameRun::WriteWatchLines() {
         GameObject* o = runtime_->FindObject(name);
         if (!o) continue;
         const Transform& t = o->transform();
+        // A camera's lens (and a virtual camera's follow offset and priority) ride along.
+        TraceSink::WatchCamera cam;
+        const TraceSink::WatchCamera* camera = nullptr;
+        if (const auto* v = o->GetComponent<VirtualCamera>()) {
+            cam = {v->FieldOfView(), true, v->FollowOffset(), v->Priority()};
+            camera = &cam;
+        } else if (const auto* c = o->GetComponent<Camera>()) {
+            cam.fov = c->FieldOfView();
+            camera = &cam;
+        }
         trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
-                     o->ActiveInHierarchy());
+                     o->ActiveInHierarchy(), camera);
     }
 }
 

@@ -120,7 +120,7 @@ void AppendVec3(std::string& l, const Vec3& v) { AppendFloats(l, {v.x, v.y, v.z}
 }  // namespace
 
 void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-                      bool active) {
+                      bool active, const WatchCamera* camera) {
     std::string& l = Begin();
     l += "\"watch\":";
     AppendString(l, path);
@@ -133,6 +133,16 @@ void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos
     l += ",\"scale\":";
     AppendVec3(l, scale);
     l += active ? ",\"active\":true" : ",\"active\":false";
+    if (camera) {
+        l += ",\"fov\":";
+        AppendFloat(l, camera->fov);
+        if (camera->isVirtual) {
+            l += ",\"follow\":";
+            AppendVec3(l, camera->follow);
+            l += ",\"priority\":";
+            AppendInt(l, camera->priority);
+        }
+    }
     End();
 }
 

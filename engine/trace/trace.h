@@ -50,8 +50,16 @@ public:
     void Text(const std::string& objectPath, const std::string& value);
     void Active(const std::string& objectPath, bool value);
     void Log(const char* level, const std::string& msg);
+    // A camera's lens and, for a virtual camera, its follow offset and priority: written into the
+    // watch line of an object that carries one.
+    struct WatchCamera {
+        float fov = 0;
+        bool isVirtual = false;
+        Vec3 follow{0, 0, 0};
+        int priority = 0;
+    };
     void Watch(const std::string& objectPath, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-               bool active);
+               bool active, const WatchCamera* camera = nullptr);
 
 private:
     static inline TraceSink* current_ = nullptr;
