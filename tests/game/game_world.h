@@ -2,6 +2,7 @@
 // list is given scene by scene, with the settings in memory, stepped at 60 frames per second.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,6 +28,12 @@ class GameWorld {
 public:
     // `scenes[i]` is the scene file of build index i.
     explicit GameWorld(const std::vector<std::string>& scenes) {
+        // The game's prefabs, materials, textures and data stand beside the test's scenes, so a
+        // scene of the game (the overlay) finds what it uses.
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(TUNERUN_CONTENT_DIR))
+            if (entry.is_directory() && entry.path().filename() != "scenes")
+                fs::create_directory_symlink(entry.path(), fs::path(dir_.Path()) / entry.path().filename());
         std::string build = "[";
         for (size_t i = 0; i < scenes.size(); ++i) {
             const std::string rel = "scenes/s" + std::to_string(i) + ".json";

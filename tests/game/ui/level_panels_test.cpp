@@ -46,6 +46,12 @@ struct Panels : ::testing::Test {
     }
     engine::TextLabel* Label(const std::string& path) { return world.Get<engine::TextLabel>(path); }
     bool Active(const std::string& path) { return world.Object(path)->ActiveInHierarchy(); }
+    // The loaded scenes that play (the prefabs' inert scene aside).
+    size_t PlayingScenes() {
+        size_t n = 0;
+        for (const auto& scene : world.rt().LoadedScenes()) n += scene->IsInert() ? 0 : 1;
+        return n;
+    }
 
     game_test::GameWorld world;
 };
@@ -111,7 +117,7 @@ TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) 
     EXPECT_NEAR(cover->Alpha(), 0.5f, 1e-3f) << "linear over the 1 s delay";
     world.Frames(29);
     EXPECT_LT(cover->Alpha(), 1.0f);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u);
+    EXPECT_EQ(PlayingScenes(), 2u);
     world.Frames(1);
     EXPECT_EQ(cover->Alpha(), 1.0f);
     world.Frames(1);
@@ -130,7 +136,7 @@ TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
     world.Frames(30);
     EXPECT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel"));
     world.Frames(60);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u) << "no reload of the level just won";
+    EXPECT_EQ(PlayingScenes(), 2u) << "no reload of the level just won";
     EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
 }
 
