@@ -12,7 +12,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace engine::platform {
@@ -53,10 +52,17 @@ std::string GlDescription() {
     return str(kVersion) + " (" + str(kRenderer) + ")";
 }
 
-std::string KeyName(SDL_Keycode key) {
-    std::string n = SDL_GetKeyName(key);
-    for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return n;
+// The desktop's keys for the game's: the arrows and A/D steer, space and escape as labelled.
+bool ToKey(SDL_Keycode code, Key* key) {
+    switch (code) {
+        case SDLK_LEFT: *key = Key::Left; return true;
+        case SDLK_RIGHT: *key = Key::Right; return true;
+        case SDLK_a: *key = Key::A; return true;
+        case SDLK_d: *key = Key::D; return true;
+        case SDLK_SPACE: *key = Key::Space; return true;
+        case SDLK_ESCAPE: *key = Key::Escape; return true;
+        default: return false;
+    }
 }
 }  // namespace
 
@@ -226,8 +232,7 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat) break;
-                sink.OnKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (Key key; !e.key.repeat && ToKey(e.key.keysym.sym, &key)) sink.OnKey(key, e.type == SDL_KEYDOWN);
                 break;
             default: break;
         }
