@@ -159,6 +159,8 @@ bool GameRun::Step(double realDelta) {
         return false;
     }
     if (!options_.until.empty() && trace_.UntilHit()) return false;
+    // The game quit (Escape twice): the frame that asked is the last one, on every platform.
+    if (runtime_->QuitRequested()) return false;
     return true;
 }
 

@@ -21,10 +21,12 @@ void PauseMenu::OnAwake() {
 
 void PauseMenu::OnUpdate() {
     if (!runtime().GetInput().GetKeyDown(engine::Key::Escape)) return;
-    if (paused_) {
+    if (!paused_) {
+        Pause(true);
+    } else if (runtime().CanQuit()) {
         runtime().RequestQuit();
     } else {
-        Pause(true);
+        Resume();  // in a browser the second Escape goes back to the game
     }
 }
 
@@ -40,7 +42,7 @@ void PauseMenu::Pause(bool byEscape) {
     timeScaleBefore_ = runtime().GetTime().timeScale;
     runtime().SetTimeScale(0);
     ShowVibrationStatus();
-    if (engine::GameObject* hint = _quitHint.Get()) hint->SetActive(byEscape);
+    if (engine::GameObject* hint = _quitHint.Get()) hint->SetActive(byEscape && runtime().CanQuit());
     if (engine::GameObject* panel = _panel.Get()) panel->SetActive(true);
     OnPause.Raise();
 }
