@@ -19,6 +19,8 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/trace/trace.h"
+#include "support/content_runtime.h"
 #include "support/temp_content.h"
 
 namespace car_test {
@@ -50,6 +52,8 @@ public:
     explicit CarScene(bool rendering, const engine::Vec3& camera = {0, 4.5f, -9}, const engine::Vec3& cameraEuler = {14, 0, 0},
                       const std::string& extraObjects = "")
         : cameraPos_(camera), cameraEuler_(cameraEuler) {
+        trace_.OpenInMemory();
+        engine::TraceSink::SetCurrent(&trace_);
         namespace fs = std::filesystem;
         fs::copy(TUNERUN_CONTENT_DIR, dir_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         auto v = [](const engine::Vec3& p) {
@@ -90,6 +94,14 @@ public:
         EXPECT_TRUE(rt_->LoadSceneNow(0, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
     }
 
+    ~CarScene() {
+        rt_.reset();  // the objects' last hooks may still write to the trace
+        if (engine::TraceSink::Current() == &trace_) engine::TraceSink::SetCurrent(nullptr);
+    }
+
+    // The trace so far, one parsed JSON object per line.
+    std::vector<nlohmann::json> TraceLines() const { return testsupport::ParseJsonLines(trace_.Memory()); }
+
     // Why the test cannot draw ("" when it can).
     const std::string& SkipReason() const { return skip_; }
     engine::Runtime& rt() { return *rt_; }
@@ -97,7 +109,7 @@ public:
 
     // "Build/Body/Shell": an object below the car's Build object (or a full path with "/" first).
     engine::GameObject* Car(const std::string& below) const {
-        return rt_->FindObject("CarTest/PlayerCar/Steering/Model/Build/" + below);
+        return rt_->FindObject("CarTest/PlayerCar/Steering/Model/Build" + (below.empty() ? "" : "/" + below));
     }
     template <class T>
     T* CarGet(const std::string& below) const {
@@ -143,6 +155,7 @@ public:
 
 private:
     testsupport::TempDir dir_;
+    engine::TraceSink trace_;
     engine::Vec3 cameraPos_, cameraEuler_;
     std::unique_ptr<engine::platform::GlSurface> surface_;
     std::unique_ptr<engine::Runtime> rt_;
