@@ -133,6 +133,23 @@ TEST_F(CarFeedbackTest, TheWordFadesInOverHalfASecondAndOutOverTheNext) {
     EXPECT_EQ(alpha[61], 0.0f);
 }
 
+TEST_F(CarFeedbackTest, AWordDuringTheLastOnesFadeFadesInAfreshAndGoes) {
+    s.Frames(1);
+    GoodPartsGate::OnGoodPartsGateEntry.Raise(nullptr, nullptr, 100);
+    s.Frames(30);
+    ASSERT_EQ(Word().GetColor().a, 1.0f);
+    BadPartsGate::OnBadPartsGateEntry.Raise(nullptr, nullptr, -100);  // at the top of the first word
+    s.Frames(15);
+    EXPECT_NEAR(Word().GetColor().a, 0.5f, 1e-4f) << "the new word fades in from nothing";
+    s.Frames(45);
+    EXPECT_EQ(Word().GetColor().a, 0.0f) << "and is gone a second after its gate";
+    // Two gates in one frame (a decal and a parts gate side by side) show one word, which goes.
+    GoodPartsGate::OnGoodPartsGateEntry.Raise(nullptr, nullptr, 100);
+    DecalGate::OnDecalGateEntry.Raise(nullptr, game::gates::DecalPosition::Top, 100, 4);
+    s.Frames(61);
+    EXPECT_EQ(Word().GetColor().a, 0.0f);
+}
+
 TEST_F(CarFeedbackTest, OverlappingBouncesLeaveTheCarAtItsSize) {
     s.Frames(1);
     GoodPartsGate::OnGoodPartsGateEntry.Raise(nullptr, nullptr, 100);

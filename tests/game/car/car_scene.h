@@ -1,7 +1,7 @@
 // The game's own car in a bare scene, for the car's tests: the game's content copied into a
 // throwaway folder whose only scene holds a camera behind the car, a flat light (ambient white, no
 // sun, no fog, so a pixel shows its albedo as it is) and the player car prefab. With `rendering`
-// it draws offscreen into a GL surface of its own (tests skip where none can be made) and reads
+// it draws offscreen (with `sunlight`, under the levels' sun, on asphalt) into a GL surface of its own (tests skip where none can be made) and reads
 // pixels back by world position.
 #pragma once
 
@@ -50,7 +50,7 @@ public:
     // `camera` and `cameraEuler` place the camera in the world; the car stands at the origin
     // facing +Z. `extraObjects` are more scene objects (JSON, comma-separated) for the test.
     explicit CarScene(bool rendering, const engine::Vec3& camera = {0, 4.5f, -9}, const engine::Vec3& cameraEuler = {14, 0, 0},
-                      const std::string& extraObjects = "")
+                      const std::string& extraObjects = "", bool sunlight = false)
         : cameraPos_(camera), cameraEuler_(cameraEuler) {
         trace_.OpenInMemory();
         engine::TraceSink::SetCurrent(&trace_);
@@ -63,7 +63,9 @@ public:
                    R"({"name": "CarTest", "objects": [
   {"name": "Camera", "position": )" + v(camera) + R"(, "rotation": )" + v(cameraEuler) + R"(,
    "components": [{"type": "Camera", "_clearColor": [0, 0, 0.5, 1]}]},
-  {"name": "Sun", "components": [{"type": "Light", "_intensity": 0, "_ambient": [1, 1, 1, 1], "_fog": false}]},
+  )" + std::string(sunlight ? R"({"name": "Sun", "rotation": [50, 55, 0], "components": [{"type": "Light"}]},
+  {"name": "Ground", "position": [0, -0.02, 0], "components": [{"type": "MeshRenderer", "_parts": [{"shape": "plane", "size": [60, 1, 60]}], "_materials": ["materials/asphalt.mat.json"]}]},)"
+                                            : R"({"name": "Sun", "components": [{"type": "Light", "_intensity": 0, "_ambient": [1, 1, 1, 1], "_fog": false}]},)") + R"(
   {"prefab": "prefabs/player_car.json", "name": "PlayerCar"})" +
                        (extraObjects.empty() ? "" : ",\n" + extraObjects) + "\n]}");
         dir_.Write("build.json", R"(["scenes/car_test.json"])");
