@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/data/scene_loader.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {

@@ -33,7 +33,6 @@
 namespace engine {
 
 class AssetStore;
-class Runtime;
 using Json = nlohmann::json;
 
 // What a field load can see: the file, the objects of the file by path, the assets.
@@ -41,7 +40,10 @@ struct LoadContext {
     std::string file;                                   // for messages, relative to content/
     std::unordered_map<std::string, GameObject*>* objects = nullptr;  // "Root/Child" -> object
     AssetStore* assets = nullptr;
-    Runtime* runtime = nullptr;                         // for prefab references
+    // Resolves a reference to a prefab ({"prefab": "prefabs/cash.json"}) to its loaded object;
+    // the runtime sets it for scene and prefab files. Where it is empty (data assets), prefab
+    // references are an error.
+    std::function<GameObject*(const std::string& relPath, LoadErrors& errors, const std::string& where)> loadPrefab;
     LoadErrors* errors = nullptr;
     void Error(const std::string& where, const std::string& message) const { errors->Add(file, where, message); }
 };
@@ -387,6 +389,11 @@ public:
     static std::vector<const TypeInfo*> All();
     static TypeInfo& Add(const std::string& name, const std::type_info& ti);
 };
+
+// A component made by its registered type's factory, on `obj` (scene files, template copies).
+inline Component* AddComponentOfType(GameObject& obj, const TypeInfo& type) {
+    return obj.AttachTypedComponent(type.makeComponent(), type);
+}
 
 template <class T>
 struct ComponentRegistrar {

@@ -1,7 +1,7 @@
 #include "engine/graphics/material_asset.h"
 
 #include "engine/data/asset_store.h"
-#include "engine/data/scene_loader.h"
+#include "engine/data/content_files.h"
 #include "engine/data/texture_asset.h"
 #include "engine/data/type_info.h"
 #include "engine/runtime/runtime.h"
@@ -14,7 +14,7 @@ std::unique_ptr<Asset> LoadMaterial(const std::string& full, const std::string& 
                                     const std::string& where) {
     // The store's content folder is where the material file was found.
     const std::string contentDir = full.substr(0, full.size() - rel.size());
-    auto json = SceneLoader::ParseFile(contentDir, rel, errors);
+    auto json = ContentFiles::ParseFile(contentDir, rel, errors);
     if (!json) return nullptr;
     if (!json->is_object()) {
         errors.Add(rel, "$", "a material is a JSON object with a \"shader\"");

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/data/scene_loader.h"
+#include "engine/data/content_files.h"
 #include "engine/data/type_info.h"
+#include "engine/runtime/scene_loader.h"
 #include "engine/trace/trace.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ void Runtime::Log(const char* level, const std::string& message) {
 // --- objects ---
 
 GameObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
-    auto obj = std::make_unique<GameObject>(this, name);
+    auto obj = std::make_unique<GameObject>(this, this, name);
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
     raw->scene_ = scene ? scene : activeScene_;
@@ -398,7 +399,7 @@ void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
 
 bool Runtime::LoadBuildList(std::vector<std::string>* errors) {
     LoadErrors errs;
-    buildList_ = SceneLoader::ReadBuildList(config_.contentDir, errs);
+    buildList_ = ContentFiles::ReadBuildList(config_.contentDir, errs);
     if (errors) *errors = errs.list;
     return errs.Empty();
 }
@@ -459,7 +460,7 @@ bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::strin
         return false;
     }
     const std::string& rel = buildList_[size_t(buildIndex)];
-    auto parsed = SceneLoader::ParseFile(config_.contentDir, rel, errs);
+    auto parsed = ContentFiles::ParseFile(config_.contentDir, rel, errs);
     if (!parsed) {
         if (errors) *errors = EachOnce(errs.list);
         return false;
@@ -467,7 +468,7 @@ bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::strin
     auto scene = std::make_unique<Scene>();
     scene->buildIndex_ = buildIndex;
     scene->path_ = rel;
-    scene->name_ = SceneLoader::SceneName(*parsed, rel);
+    scene->name_ = ContentFiles::SceneName(*parsed, rel);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
 
