@@ -139,6 +139,12 @@ private:
     void RunUpdates(bool late);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
+    // The steps of RemoveDestroyed, in order.
+    void RemoveSingleComponents(const std::vector<Component*>& removals);
+    std::vector<GameObject*> DestroyedRoots(const std::vector<GameObject*>& queue);
+    void RunDestroyHooks(const std::vector<GameObject*>& all);
+    void ForgetDestroyedObjects(std::vector<GameObject*>& all);
+    void CloseUpUpdateLists();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
     Scene* SurvivorScene();
