@@ -1,7 +1,8 @@
+#include "engine/data/field_codecs.h"
+
 #include <cstdlib>
 
 #include "engine/data/asset_store.h"
-#include "engine/data/type_info.h"
 
 namespace engine {
 
