@@ -1,4 +1,4 @@
-// Component and data-asset types of the data tests: one field of every codec kind, so each
+// Component and data-asset types of the loader and copy tests: one field of every codec kind, so each
 // kind's load, copy and errors can be shown on a small file.
 #pragma once
 
