@@ -8,7 +8,8 @@
 // the newest tween writes last and so leads the lean.
 //
 // Control is given at the level start (GameManager.OnLevelStart) and taken away for good at the
-// garage line and the drag-race preparation, which slide the car back to the centre. The drag-race
+// garage line and the drag-race preparation, which slide the car back to the centre, and at the
+// drift, which leaves the car where it is for the swing. The drag-race
 // start lifts the nose in a short wheelie. A mouse drag on desktop arrives as touch 0, so it
 // steers exactly like a finger.
 #pragma once
@@ -58,6 +59,8 @@ private:
     void GarageLine_OnGarageLineCross();
     void DragRaceTrigger_OnDragRacePreparation(const engine::Action& onDragRaceStart);
     void DragRaceTrigger_OnDragRaceStart();
+    void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
+                                 const engine::Action& onConfettiEffect);
 
     void HandleControl();
     void HandleKeyboardControl();
