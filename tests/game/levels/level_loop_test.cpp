@@ -104,9 +104,10 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
 
 TEST(LevelLoopTest, FailureFadesInAndReloadsTheSameLevelWithoutTouchingProgress) {
     testsupport::TempDir data;
+    // Level 6 fades over its GameManager's 1 s (the drift level waits longer, for the parking).
     // Start, then the overlay's restart button (top right).
     data.Write("input.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}, {"t": 2.0, "tap": [0.8625, 0.956]}])");
-    const GameRun r = RunGame(data, "--level 5 --seconds 3.5 --input " + levels_test::Quoted(data.Path() + "/input.json"));
+    const GameRun r = RunGame(data, "--level 6 --seconds 3.5 --input " + levels_test::Quoted(data.Path() + "/input.json"));
     ASSERT_EQ(r.exitCode, 0);
     const size_t fail = r.Find("ev", "GameManager.OnLevelFail");
     ASSERT_LT(fail, r.lines.size());
@@ -115,9 +116,9 @@ TEST(LevelLoopTest, FailureFadesInAndReloadsTheSameLevelWithoutTouchingProgress)
     EXPECT_EQ(GameRun::Body(r.lines[fail + 2]), (json{{"active", "Overlay/Canvas/FailPanel/Cover"}, {"value", true}}));
     const size_t reload = r.Find("load", nullptr, fail);
     ASSERT_LT(reload, r.lines.size());
-    EXPECT_EQ(GameRun::Body(r.lines[reload]), Load(5));
+    EXPECT_EQ(GameRun::Body(r.lines[reload]), Load(6));
     EXPECT_EQ(r.lines[reload]["f"], f + 60) << "the cover takes 1 s to become opaque";
-    for (size_t i = r.Find("loaded", 5); i < r.lines.size(); ++i) EXPECT_FALSE(r.lines[i].contains("set")) << r.lines[i];
+    for (size_t i = r.Find("loaded", 6); i < r.lines.size(); ++i) EXPECT_FALSE(r.lines[i].contains("set")) << r.lines[i];
 }
 
 }  // namespace
