@@ -1,12 +1,13 @@
 // The game's built-in player (--autoplay): it taps the start screen and the complete screen's
-// button once each has been on screen for a moment, as a player would. Steering and the finales
-// come later. It feeds the pointer between frames, like a platform backend.
+// button once each has been on screen for a moment, as a player would, and plays the finales
+// (FinalesAutoplay). Steering comes later. It feeds the pointer between frames, like a platform backend.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/object/liveness.h"
+#include "game/autoplay/finales_autoplay.h"
 
 namespace engine {
 class Runtime;
@@ -26,6 +27,7 @@ public:
 private:
     static engine::UIButton* FindButton(engine::Runtime& rt);
 
+    FinalesAutoplay finales_;
     bool pressed_ = false;
     engine::Vec2 at_{0, 0};
     engine::ObjectId seen_{};

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_service.h"
 #include "engine/physics/raycast.h"
 #include "engine/runtime/runtime.h"
+#include "game/finales/drift_trigger.h"
 #include "game/managers/game_manager.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -22,6 +23,12 @@ void JoystickController::OnStart() {
     auto gameManager = managers::GameManager::Instance();
     if (tools::extensions::ComponentExtensions::IsNotNull(gameManager, "GameManager", nullptr))
         subscriptions_.Add<&JoystickController::GameManager_OnLevelStart>(gameManager->OnLevelStart, this);
+    subscriptions_.Add<&JoystickController::DriftTrigger_OnDrifting>(DriftTrigger::OnDrifting, this);
+}
+
+void JoystickController::DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&) {
+    _canControl = false;
+    _canMove = false;
 }
 
 void JoystickController::OnUpdate() {

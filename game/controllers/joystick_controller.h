@@ -6,13 +6,15 @@
 // from _rayOrigin straight down finds the ground's layers within _rayDistance. Lifting the finger
 // stops the car at once; the heading is kept for the next press.
 //
-// It sits on the object it moves (the car's root) and starts at the level start.
+// It sits on the object it moves (the car's root) and starts at the level start. It ends at the
+// drift zone, whose swing and parking would otherwise fight a finger still held down.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
+#include "engine/event/action.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
@@ -55,6 +57,8 @@ protected:
 
 private:
     void GameManager_OnLevelStart() { _canControl = true; }
+    void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
+                                 const engine::Action& onConfettiEffect);
     void HandleControl();
     bool IsOverGround() const;
     void CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const;
