@@ -1,6 +1,7 @@
 // The game's built-in player (--autoplay): it taps the start screen and the complete screen's
-// button once each has been on screen for a moment, as a player would, and plays the finales
-// (FinalesAutoplay). Steering comes later. It feeds the pointer between frames, like a platform backend.
+// button once each has been on screen for a moment, as a player would, steers the car through
+// the gates and pickups (steering.h) and plays the finales (finales_autoplay.h). It feeds the
+// pointer and the steering finger between frames, like a platform backend.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/object/liveness.h"
 #include "game/autoplay/finales_autoplay.h"
+#include "game/autoplay/steering.h"
 
 namespace engine {
 class Runtime;
@@ -28,6 +30,8 @@ private:
     static engine::UIButton* FindButton(engine::Runtime& rt);
 
     FinalesAutoplay finales_;
+    Steering steering_;
+
     bool pressed_ = false;
     engine::Vec2 at_{0, 0};
     engine::ObjectId seen_{};

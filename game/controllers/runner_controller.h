@@ -46,6 +46,8 @@ public:
 
     // Code that builds a car without a data file (tests, tools) sets the model here.
     void SetModelToRotate(engine::GameObject* model) { _modelToRotate = model; }
+    // Whether input steers the car now (from the level start until a finale takes it away).
+    bool CanControl() const { return _canControl; }
     // How far the steering object may go either side of the path, along its local X.
     float HorizontalRange() const { return _horizontalRange; }
 
