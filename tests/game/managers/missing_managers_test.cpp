@@ -71,7 +71,7 @@ TEST_F(MissingManagers, WithoutUIManagerCompletionStoresTheProgressAndFailureSto
 }
 
 TEST_F(MissingManagers, OverlayWithoutManagersNeverSubscribesButTheStartScreenStillGivesWay) {
-    game_test::GameWorld world({game_test::GameContentFile("scenes/overlay.json")});
+    game_test::GameWorld world({game_test::GameContentFile("scenes/overlay.json")}, true);
     world.Open();
     world.Frames(1);
     const std::vector<nlohmann::json> atStart = Take();

@@ -33,7 +33,7 @@ const char* kEmpty = R"({"name": "Empty", "objects": []})";
 
 struct Panels : ::testing::Test {
     // Build: 0 the level, 1 and 2 unused, 3 the game's overlay, 4 and 5 levels.
-    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}) {
+    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}, true) {
         world.Settings().SetInt("TotalSceneCount", 6);
         world.Settings().SetInt("FirstLevelSceneIndex", 4);
     }
@@ -46,10 +46,10 @@ struct Panels : ::testing::Test {
     }
     engine::TextLabel* Label(const std::string& path) { return world.Get<engine::TextLabel>(path); }
     bool Active(const std::string& path) { return world.Object(path)->ActiveInHierarchy(); }
-    // The loaded scenes that play (the prefabs' inert scene aside).
+    // The scenes that play (the overlay's prefabs sit in an inert scene of their own).
     size_t PlayingScenes() {
         size_t n = 0;
-        for (const auto& scene : world.rt().LoadedScenes()) n += scene->IsInert() ? 0 : 1;
+        for (const auto& s : world.rt().LoadedScenes()) n += s->IsInert() ? 0 : 1;
         return n;
     }
 

@@ -36,7 +36,7 @@ const char* kEmpty = R"({"name": "Empty", "objects": []})";
 // The level with the game's overlay, on a screen of the given size.
 struct Overlay {
     explicit Overlay(int w = 720, int h = 1280, int levelCount = 0)
-        : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")}) {
+        : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")}, true) {
         if (levelCount) world.Settings().SetInt("InGameLevelCount", levelCount);
         world.rt().Get<engine::RenderService>().SetScreenSize(w, h);
         world.rt().GetInput().SetScreenSize(w, h);
