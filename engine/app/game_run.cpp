@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/graphics/camera.h"
+#include "engine/particles/particle_system.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -125,18 +127,29 @@ void GameRun::WriteWatchLines() {
         GameObject* o = runtime_->FindObject(name);
         if (!o) continue;
         const Transform& t = o->transform();
-        // A camera's lens (and a virtual camera's follow offset and priority) ride along.
-        TraceSink::WatchCamera cam;
-        const TraceSink::WatchCamera* camera = nullptr;
+        // Cameras, the camera brain and particle systems add what they show to the line.
+        TraceSink::WatchExtras extras;
         if (const auto* v = o->GetComponent<VirtualCamera>()) {
-            cam = {v->FieldOfView(), true, v->FollowOffset(), v->Priority()};
-            camera = &cam;
+            extras.camera = extras.isVirtual = true;
+            extras.fov = v->FieldOfView();
+            extras.follow = v->FollowOffset();
+            extras.priority = v->Priority();
         } else if (const auto* c = o->GetComponent<Camera>()) {
-            cam.fov = c->FieldOfView();
-            camera = &cam;
+            extras.camera = true;
+            extras.fov = c->FieldOfView();
+        }
+        std::string live;
+        if (const auto* brain = o->GetComponent<CameraBrain>(); brain && brain->LiveCamera()) {
+            live = brain->LiveCamera()->gameObject().Path();
+            extras.live = &live;
+        }
+        if (const auto* ps = o->GetComponent<ParticleSystem>()) {
+            extras.particles = true;
+            extras.emitting = ps->IsEmitting();
+            extras.particleCount = ps->ParticleCount();
         }
         trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
-                     o->ActiveInHierarchy(), camera);
+                     o->ActiveInHierarchy(), &extras);
     }
 }
 
