@@ -26,6 +26,10 @@ public:
     // the run should stop.
     bool Step(double realDelta);
     int ExitCode() const { return exitCode_; }
+    // The end of the run, on every way out of the platform's loop: warns of --until and --watch
+    // names that never came up in the run, then closes the trace. Returns the exit status: the
+    // platform's `exitCode`, or 1 when an output of the run could not be written.
+    int Finish(int exitCode);
     double FrameDelta() const;   // the fixed delta, or 0 for real time
     Runtime& GetRuntime() { return *runtime_; }
     const RunOptions& Options() const { return options_; }
@@ -41,6 +45,7 @@ public:
 
 private:
     void WriteWatchLines();
+    void Warn(const std::string& message) const;
 
     RunOptions options_;
     std::unique_ptr<Runtime> runtime_;
@@ -49,6 +54,7 @@ private:
     InputScript script_;
     bool hasScript_ = false;
     std::function<void(Runtime&, double)> autoplay_;
+    std::vector<bool> watchSeen_;  // per --watch name: found in some frame
     long long frame_ = 0;
     double now_ = 0;
     int exitCode_ = 0;
