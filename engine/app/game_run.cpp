@@ -30,10 +30,13 @@ void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, doub
 
 GameRun::GameRun(RunOptions options) : options_(std::move(options)) {}
 
-GameRun::~GameRun() {
+GameRun::~GameRun() { EndScenesAndTrace(); }
+
+bool GameRun::EndScenesAndTrace(std::string* traceError) {
+    // The scenes go first: the hooks of their last objects may still write to the trace.
     runtime_.reset();
     if (TraceSink::Current() == &trace_) TraceSink::SetCurrent(nullptr);
-    trace_.Close();
+    return trace_.Close(traceError);
 }
 
 std::string GameRun::DefaultContentDir() {
@@ -134,7 +137,16 @@ int GameRun::Finish(int exitCode) {
         Warn("--until " + options_.until + ": no event of that name was raised in this run");
     for (size_t i = 0; tracing_ && i < watchSeen_.size(); ++i)
         if (!watchSeen_[i]) Warn("--watch " + options_.watch[i] + ": no object of that name or path was found in this run");
+    std::string traceError;
+    if (!EndScenesAndTrace(&traceError)) OutputFailed(traceError);
+    if (outputFailed_ && exitCode == 0) exitCode = 1;
+    exitCode_ = exitCode;
     return exitCode;
+}
+
+void GameRun::OutputFailed(const std::string& message) {
+    std::fprintf(stderr, "tunerun: %s\n", message.c_str());
+    outputFailed_ = true;
 }
 
 void GameRun::WriteWatchLines() {

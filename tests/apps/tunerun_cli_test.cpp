@@ -219,6 +219,30 @@ TEST_F(TunerunTest, NamesAndLevelsTheRunNeverMeetsAreWarnedOf) {
     }
 }
 
+// An output the run was asked for and could not write fails the run (exit 1, the file named),
+// whether the failure shows at once or only when the stream is flushed at the end.
+TEST_F(TunerunTest, AnOutputThatCannotBeWrittenExitsOneNamingTheFile) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const std::string missing = dir.Path() + "/no-such-folder/shot.png";
+    const Case cases[] = {
+        {"--trace /dev/full", "tunerun: /dev/full: cannot write the trace: No space left on device\n"},
+        {"--screenshot 0.1:/dev/full", "tunerun: /dev/full: cannot write file: No space left on device\n"},
+        {"--screenshot 0.1:" + Quoted(missing), "tunerun: " + missing + ": cannot write file: No such file or directory\n"},
+        {"--screenshot 3:" + Quoted(dir.Path() + "/late.png"),
+         "tunerun: " + dir.Path() + "/late.png: no frame was drawn at 3 s (the run stopped at 0.5 s)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir data;
+        const RunResult r = Tunerun(data, Demo() + " --seconds 0.5 " + c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
 TEST_F(TunerunTest, WatchWritesALineEveryFrameForAPathAndABareName) {
     const RunResult r =
         Tunerun(dir, Demo() + " --frames 3 --watch Demo/Tapper/Label --watch Tapper --watch Nobody --watch Demo/Nobody --trace -");

@@ -116,8 +116,7 @@ int RunWithPlatform(GameRun& run) {
             s.done = true;
             const auto pixels = rs.GetRenderer()->ReadPixels();
             std::string err;
-            if (!WritePng(s.file, surface->Width(), surface->Height(), pixels, &err))
-                std::fprintf(stderr, "tunerun: %s\n", err.c_str());
+            if (!WritePng(s.file, surface->Width(), surface->Height(), pixels, &err)) run.OutputFailed(err);
         }
         surface->SwapBuffers();
         if (!more) break;
@@ -128,10 +127,12 @@ int RunWithPlatform(GameRun& run) {
             if (!pending && !bounded) break;
         }
     }
-    for (const auto& s : shots)
-        if (!s.done)
-            std::fprintf(stderr, "tunerun: %s: no frame was drawn at %g s (the run stopped at %g s)\n", s.file.c_str(),
-                         s.seconds, run.Now());
+    char when[96];
+    for (const auto& s : shots) {
+        if (s.done) continue;
+        std::snprintf(when, sizeof when, ": no frame was drawn at %g s (the run stopped at %g s)", s.seconds, run.Now());
+        run.OutputFailed(s.file + when);
+    }
     return run.ExitCode();
 }
 

@@ -128,6 +128,10 @@ void Frame(void*) {
     }
     if (!more) {
         emscripten_cancel_main_loop();
+        // The page's handlers test g_run: none of them reaches the ended run.
+        GameRun* run = g_run;
+        g_run = nullptr;
+        run->Finish(run->ExitCode());
         std::printf("tunerun: the run has ended\n");
     }
 }
