@@ -1,7 +1,7 @@
 // One run of the game, whatever drives it: sets up the runtime from the command line, opens
 // the settings store and the trace, starts the start-up scene, and steps frames until a stop
 // condition of the command line is met. The headless loop, the desktop window and the
-// browser all call Step() once per frame.
+// browser all call Step() once per frame, through the shared FrameLoop (frame_loop.h).
 #pragma once
 
 #include <functional>
