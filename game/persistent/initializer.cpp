@@ -14,8 +14,7 @@ int Initializer::LevelToOpen(int storedIndex, int firstLevelSceneIndex, int scen
 }
 
 void Initializer::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {
-    if (!ctx.runtime) return;
-    const int scenes = ctx.runtime->SceneCount();
+    const int scenes = runtime().SceneCount();
     const std::string listed = "build.json lists " + std::to_string(scenes) + " scenes";
     if (_totalSceneCount != scenes) {
         ctx.Error(where + "._totalSceneCount", "is " + std::to_string(_totalSceneCount) + ", but " + listed);
