@@ -124,6 +124,9 @@ void Frame(void*) {
     }
     if (!more) {
         emscripten_cancel_main_loop();
+        // The page's handlers test g_loop: none of them reaches the ended run.
+        std::unique_ptr<FrameLoop> loop = std::move(g_loop);
+        loop->Run().Finish(loop->Run().ExitCode());
         std::printf("tunerun: the run has ended\n");
     }
 }
