@@ -37,6 +37,10 @@ public:
     // Checks a content path: relative, inside the content folder. Returns the normalised
     // path, or "" with a message.
     static std::string NormalizeContentPath(const std::string& relPath, std::string* message);
+    // The file of a normalised content path, where it really is: "" with a message naming the
+    // link when a symbolic link on the way leads outside the content folder (the text of the
+    // path cannot show that).
+    static std::string ContentFilePath(const std::string& contentDir, const std::string& norm, std::string* message);
 
     void Clear() { assets_.clear(); }
 
