@@ -88,7 +88,23 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
         errors.AddAt(where, "no asset file \"" + norm + "\" in the content folder");
         return nullptr;
     }
+    // A broken asset is read once: every later use gets the problems of the first reading (a
+    // huge broken file used by every renderer of a level would otherwise be read for each).
+    // A failure inside a loop of data assets depends on where the loop was entered, so it is
+    // not kept.
+    if (auto f = failed_.find(norm); f != failed_.end()) {
+        errors.list.insert(errors.list.end(), f->second.begin(), f->second.end());
+        return nullptr;
+    }
+    const size_t before = errors.Count();
+    const int loopsBefore = loopsFound_;
+    Asset* asset = Read(norm, full, errors, where);
+    if (!asset && loopsFound_ == loopsBefore)
+        failed_[norm].assign(errors.list.begin() + long(before), errors.list.end());
+    return asset;
+}
 
+Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where) {
     std::unique_ptr<Asset> asset;
     // The longest matching extension wins (".atlas.json" before ".json").
     const Loader* best = nullptr;
@@ -100,6 +116,7 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
     } else if (EndsWith(norm, ".json")) {
         if (loading_.count(norm)) {
             errors.AddAt(where, "the data asset \"" + norm + "\" uses itself");
+            ++loopsFound_;
             return nullptr;
         }
         loading_.insert(norm);

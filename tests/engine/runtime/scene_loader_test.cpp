@@ -214,6 +214,15 @@ std::vector<BrokenCase> Cases() {
          {"build.json:$[1]: the number 1e999 is out of range (line 1, column 19)"}},
         {"NestedThousandsDeep", {{kScene, DeepScene(5000)}}, {"scenes/s.json:" + DeepPath() + ": lists and objects nest deeper than 256 levels"}},
 
+        // --- authored sizes ---
+        {"MeshSegmentsHuge", {{kScene, Scene(R"({"name": "A", "components": [{"type": "MeshRenderer",
+            "_parts": [{"shape": "cylinder"}, {"shape": "sphere", "segments": 100000000}], "_materials": []}]})")}},
+         {kField + "_parts[1].segments: expected from 3 to 256 segments, got 100000000"}},
+        {"MeshSizeHuge", {{kScene, Scene(R"({"name": "A", "components": [{"type": "MeshRenderer",
+            "_parts": [{"shape": "box", "size": [1, 1e9, 1]}, {"shape": "sphere", "radius": -1}]}]})")}},
+         {kField + "_parts[0].size: expected sizes from 0 to 10000 metres",
+          kField + "_parts[1].radius: expected a radius from 0 to 10000 metres"}},
+
         // --- the build list ---
         {"BuildMissing", {{kScene, Scene("")}}, {"build.json:$: cannot open the file"}, {}, true},
         {"BuildEmpty", {{"build.json", "[]"}}, {"build.json:$: expected a non-empty list of scene files"}},
@@ -318,6 +327,25 @@ TEST(ContentLinks, LinksThatLeaveTheFolderAreRefusedAndLoopsReported) {
         validated.erase(std::unique(validated.begin(), validated.end()), validated.end());
         EXPECT_EQ(SceneLoader::ValidateContent(content.Dir().Path()).list, validated);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A broken asset is read once: a later use gets the first reading's problems without reading
+// the file again (here it is mended in between, which the run does not see).
+TEST(AssetStoreTest, ABrokenAssetIsReadOnce) {
+    testsupport::ContentRuntime c;
+    c.Write("materials/m.mat.json", R"({"shader": "Lit", "_Color": "red"})");
+    AssetStore store;
+    store.SetContentDir(c.Dir().Path());
+    LoadErrors first, second;
+    EXPECT_EQ(store.Load("materials/m.mat.json", first, "scenes/s.json:$.a"), nullptr);
+    ASSERT_FALSE(first.Empty());
+    c.Write("materials/m.mat.json", R"({"shader": "Lit", "_Color": [1, 0, 0, 1]})");
+    EXPECT_EQ(store.Load("materials/m.mat.json", second, "scenes/s.json:$.b"), nullptr);
+    EXPECT_EQ(second.list, first.list);
 }
 
 }  // namespace
