@@ -11,18 +11,27 @@ void Mixer::SetRate(int sampleRate) {
 }
 
 int Mixer::Play(const float* samples, int length, float gain, float pitch) {
-    int pick = -1;
-    for (int i = 0; i < kVoices; ++i)
-        if (!voices_[size_t(i)].samples) {
-            pick = i;
-            break;
+    int pick = -1, free = -1, oldest = 0, oldestSame = -1, same = 0;
+    for (int i = 0; i < kVoices; ++i) {
+        const Voice& v = voices_[size_t(i)];
+        if (!v.samples) {
+            if (free < 0) free = i;
+            continue;
         }
-    if (pick < 0) {
-        pick = 0;
-        for (int i = 1; i < kVoices; ++i)
-            if (voices_[size_t(i)].order < voices_[size_t(pick)].order) pick = i;
-        ++stolen_;
+        if (v.order < voices_[size_t(oldest)].order || !voices_[size_t(oldest)].samples) oldest = i;
+        if (v.samples == samples) {
+            ++same;
+            if (oldestSame < 0 || v.order < voices_[size_t(oldestSame)].order) oldestSame = i;
+        }
     }
+    if (same >= kVoicesPerSound) {
+        pick = oldestSame;
+    } else if (free >= 0) {
+        pick = free;
+    } else {
+        pick = oldest;
+    }
+    if (voices_[size_t(pick)].samples) ++stolen_;
     Voice& v = voices_[size_t(pick)];
     v.samples = length > 0 ? samples : nullptr;
     v.length = length;

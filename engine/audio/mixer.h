@@ -15,6 +15,7 @@ namespace engine {
 class Mixer {
 public:
     static constexpr int kVoices = 12;
+    static constexpr int kVoicesPerSound = 4;
     // The level the voices are summed at before the limiter: room for four loud sounds at once
     // before the limiter has to bend anything.
     static constexpr float kMixLevel = 0.5f;
@@ -24,8 +25,10 @@ public:
     void SetRate(int sampleRate);
     int Rate() const { return rate_; }
 
-    // Starts a sound at `gain`, played `pitch` times faster. With every voice busy, the voice that
-    // started first is taken over. Returns the voice used.
+    // Starts a sound at `gain`, played `pitch` times faster. A sound already playing in
+    // kVoicesPerSound voices takes over its own oldest voice (a dozen clinks at once do not cut
+    // off the chime under them); otherwise a free voice plays it, or, with every voice busy, the
+    // voice that started first. Returns the voice used.
     int Play(const float* samples, int length, float gain, float pitch);
     void StopAll();
     // The engine note's target pitch (Hz) and level; 0 silences it (gently).

@@ -47,7 +47,7 @@ void RenderStrike(const SynthLayer& l, int first, float pitchScale, float gainSc
     const double invRate = 1.0 / rate;
     const double fade = std::min(0.01, double(l.length) * 0.5);
     double phase = 0;
-    float low = 0, highIn = 0, highOut = 0;
+    float low = 0, low2 = 0, highIn = 0, highOut = 0;
     const float hpA = l.highpassHz > 0 ? float(std::exp(-kTwoPi * double(l.highpassHz) * invRate)) : 0;
     const float lpEnd = l.lowpassEndHz > 0 ? l.lowpassEndHz : l.lowpassHz;
     for (int i = 0; i < n; ++i) {
@@ -79,8 +79,11 @@ void RenderStrike(const SynthLayer& l, int first, float pitchScale, float gainSc
         float s = float(v);
         if (l.lowpassHz > 0) {
             const float corner = float(l.lowpassHz * std::pow(double(lpEnd) / double(l.lowpassHz), u));
-            low += (s - low) * OnePole(corner, float(rate));
-            s = low;
+            // Two poles: 12 dB an octave, so a low rumble stays low.
+            const float a = OnePole(corner, float(rate));
+            low += (s - low) * a;
+            low2 += (low - low2) * a;
+            s = low2;
         }
         if (l.highpassHz > 0) {
             highOut = hpA * (highOut + s - highIn);
@@ -146,17 +149,29 @@ float EngineNote::Next(float targetHz, float targetGain) {
         gain_ = 0;
         return 0;
     }
-    // The phase runs over two turns, so the half-pitch rumble below the note stays continuous.
-    phase_ += double(hz_ * invRate_);
+    // Two saws a little apart (a fuller, moving sound) over a rumble at half the pitch, through
+    // a low-pass that opens as the note climbs: a phone's small speaker still hears the
+    // harmonics of a note far below what it can play itself.
+    const double dt = double(hz_ * invRate_);
+    phase_ += dt;
     if (phase_ >= 2) phase_ -= 2;
-    const double p = kTwoPi * phase_;
-    const float firing = float(0.5 + 0.5 * std::sin(p));
-    const float tone = float(0.42 * std::sin(p) + 0.26 * std::sin(2 * p + 0.4) + 0.14 * std::sin(3 * p + 1.1) +
-                             0.08 * std::sin(4 * p + 0.7) + 0.30 * std::sin(0.5 * p));
-    // A rasp of low noise on each firing, brighter as the note climbs.
-    const float corner = std::min(0.5f, 6.0f * hz_ * invRate_);
-    low_ += (NoiseSample(noise_) - low_) * corner;
-    return (tone + 0.35f * low_ * firing) * gain_;
+    const double p1 = phase_ - std::floor(phase_);
+    const double dt2 = dt * 1.0073;
+    phase2_ += dt2;
+    phase2_ -= std::floor(phase2_);
+    const double saw1 = 2.0 * p1 - 1.0 - PolyBlep(p1, dt);
+    const double saw2 = 2.0 * phase2_ - 1.0 - PolyBlep(phase2_, dt2);
+    const double half = std::sin(kTwoPi * 0.5 * phase_);
+    const float raw = float(0.5 * saw1 + 0.35 * saw2 + 0.5 * half);
+    const float w = float(kTwoPi) * (450.0f + 9.0f * hz_) * invRate_;
+    const float a = w / (1.0f + w);
+    lp1_ += (raw - lp1_) * a;
+    lp2_ += (lp1_ - lp2_) * a;
+    // A rasp of noise on each firing.
+    const float s = float(std::sin(kTwoPi * p1));
+    const float firing = s > 0 ? s * s * s * s : 0.0f;
+    low_ += (NoiseSample(noise_) - low_) * 0.3f;
+    return (lp2_ + 0.3f * low_ * firing) * gain_;
 }
 
 }  // namespace engine

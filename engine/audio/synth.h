@@ -23,7 +23,7 @@ struct SynthLayer {
     float hold = 0;               // seconds at full level after the attack
     float decay = 0.2f;           // seconds for the level to fall to 1/e after the hold
     float length = 0.5f;          // seconds of each strike; the tail is faded out over its last 10 ms
-    float lowpassHz = 0;          // 0: none. Noise: a sweep from lowpassHz to lowpassEndHz
+    float lowpassHz = 0;          // 0: none; else a two-pole low-pass, swept from lowpassHz to lowpassEndHz
     float lowpassEndHz = 0;       // 0: the same as lowpassHz
     float highpassHz = 0;         // 0: none
     int repeats = 1;              // strikes
@@ -58,7 +58,9 @@ public:
     float Gain() const { return gain_; }
 
 private:
-    double phase_ = 0;      // of the firing frequency, in turns
+    double phase_ = 0;      // of the firing frequency, in turns (over two, for the half-pitch rumble)
+    double phase2_ = 0;     // of the second saw, a little higher
+    float lp1_ = 0, lp2_ = 0;  // the two stages of the low-pass
     float hz_ = 0, gain_ = 0;
     float smooth_ = 0.001f;
     float invRate_ = 1.0f / 48000;

@@ -71,8 +71,8 @@ private:
     void DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&);
     void DriftTrigger_OnDriftingComplete();
 
-    float _idleNoteHz = 34;
-    float _topNoteHz = 105;
+    float _idleNoteHz = 45;
+    float _topNoteHz = 140;
     float _topNoteSpeed = 25;
     float _idleLevel = 0.22f;
     float _driveLevel = 0.42f;

@@ -165,7 +165,7 @@ Patch GarageDoorPatch() {
 // Tyres squealing as the car swings round.
 Patch DriftPatch() {
     Patch p;
-    SynthLayer squeal = Tone(Wave::Triangle, 0.3f, 1150, 0, 0.35f, 1.3f);
+    SynthLayer squeal = Tone(Wave::Triangle, 0.5f, 1150, 0, 0.35f, 1.3f);
     squeal.endHz = 980;
     squeal.attack = 0.12f;
     squeal.hold = 0.6f;
@@ -173,8 +173,8 @@ Patch DriftPatch() {
     squeal.vibratoDepth = 0.025f;
     squeal.lowpassHz = 2500;
     p.layers[0] = squeal;
-    p.layers[1] = Noise(0.22f, 5000, 2000, 0.1f, 0.6f, 0.35f, 1.3f);
-    p.gain = 0.7f;
+    p.layers[1] = Noise(0.3f, 5000, 2000, 0.1f, 0.6f, 0.35f, 1.3f);
+    p.gain = 0.8f;
     p.seed = 20;
     return p;
 }

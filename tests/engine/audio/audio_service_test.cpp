@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_service.h"
@@ -104,11 +105,13 @@ TEST(AudioService, ManySoundsAtOnceStayWithinFullScaleAndTakeOverTheOldestVoices
     AudioService audio;
     audio.Open(kRate);
     // Each beep alone peaks near full scale: twelve at once would sum far past it unlimited.
-    const int loud = audio.Define("loud", Beep(300, 0.5f, 1.0f));
+    std::vector<int> loud;
+    for (int i = 0; i < Mixer::kVoices; ++i)
+        loud.push_back(audio.Define("loud" + std::to_string(i), Beep(300 + 10.0f * float(i), 0.5f, 1.0f)));
     const int quiet = audio.Define("quiet", Beep(2000, 0.5f, 0.2f));
     const auto s = RenderScript(audio, 20, [&](int b) {
         if (b == 1)
-            for (int i = 0; i < Mixer::kVoices; ++i) audio.Play(loud);
+            for (int id : loud) audio.Play(id);
         // Four more: the four oldest loud ones make way.
         if (b == 4)
             for (int i = 0; i < 4; ++i) audio.Play(quiet);
@@ -123,26 +126,40 @@ TEST(AudioService, ManySoundsAtOnceStayWithinFullScaleAndTakeOverTheOldestVoices
 TEST(Mixer, AFullPoolTakesOverTheVoiceThatStartedFirst) {
     Mixer m;
     m.SetRate(kRate);
-    std::vector<float> sound(1000, 0.1f);
-    for (int i = 0; i < Mixer::kVoices; ++i) EXPECT_EQ(m.Play(sound.data(), 1000, 1, 1), i);
-    EXPECT_EQ(m.Play(sound.data(), 1000, 1, 1), 0);
-    EXPECT_EQ(m.Play(sound.data(), 1000, 1, 1), 1);
+    // Twelve different sounds fill the pool.
+    std::vector<std::vector<float>> sounds(Mixer::kVoices + 3, std::vector<float>(1000, 0.1f));
+    for (int i = 0; i < Mixer::kVoices; ++i) EXPECT_EQ(m.Play(sounds[size_t(i)].data(), 1000, 1, 1), i);
+    EXPECT_EQ(m.Play(sounds[12].data(), 1000, 1, 1), 0);
+    EXPECT_EQ(m.Play(sounds[13].data(), 1000, 1, 1), 1);
     // Voice 0 is now the newest but one: the next take-over is voice 2.
-    EXPECT_EQ(m.Play(sound.data(), 1000, 1, 1), 2);
+    EXPECT_EQ(m.Play(sounds[14].data(), 1000, 1, 1), 2);
     EXPECT_EQ(m.Stolen(), 3);
     // A finished voice is free again, and is used before any take-over.
     std::vector<float> out(2000);
     m.Mix(out.data(), 2000, 1);
     EXPECT_EQ(m.ActiveVoices(), 0);
-    EXPECT_EQ(m.Play(sound.data(), 1000, 1, 1), 0);
+    EXPECT_EQ(m.Play(sounds[0].data(), 1000, 1, 1), 0);
     EXPECT_EQ(m.Stolen(), 3);
     // Twice the pitch: the sound lasts half as long.
     m.StopAll();
-    m.Play(sound.data(), 1000, 1, 2);
+    m.Play(sounds[0].data(), 1000, 1, 2);
     m.Mix(out.data(), 499, 1);
     EXPECT_EQ(m.ActiveVoices(), 1);
     m.Mix(out.data(), 2, 1);
     EXPECT_EQ(m.ActiveVoices(), 0);
+}
+
+TEST(Mixer, OneSoundPlayedOftenTakesOverItsOwnVoicesAndSparesTheOthers) {
+    Mixer m;
+    m.SetRate(kRate);
+    std::vector<float> chime(1000, 0.1f), clink(1000, 0.1f);
+    EXPECT_EQ(m.Play(chime.data(), 1000, 1, 1), 0);
+    std::vector<int> used;
+    for (int i = 0; i < 12; ++i) used.push_back(m.Play(clink.data(), 1000, 1, 1));
+    // Four voices of clinks, each new one in place of the oldest clink; the chime plays on.
+    EXPECT_EQ(used, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(m.ActiveVoices(), 5);
+    EXPECT_EQ(m.Stolen(), 8);
 }
 
 TEST(AudioService, LimiterTable) {
@@ -160,13 +177,35 @@ TEST(AudioService, LimiterTable) {
     EXPECT_LT(Mixer::Limit(1.0f), Mixer::Limit(1.2f));
 }
 
+// The strongest period of a stretch, in Hz, from its autocorrelation (periods of 2 to 50 ms).
+double Pitch(const std::vector<float>& s, size_t from, size_t to) {
+    int best = 0;
+    double bestScore = -1;
+    for (int lag = kRate / 500; lag <= kRate / 20; ++lag) {
+        double num = 0, a = 0, b = 0;
+        for (size_t i = from; i + size_t(lag) < to; ++i) {
+            num += double(s[i]) * s[i + size_t(lag)];
+            a += double(s[i]) * s[i];
+            b += double(s[i + size_t(lag)]) * s[i + size_t(lag)];
+        }
+        const double score = num / std::sqrt(a * b + 1e-12);
+        if (score > bestScore + 1e-3) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best ? double(kRate) / best : 0;
+}
+
 TEST(AudioService, TheEngineNoteFollowsItsPitchAndGlides) {
     AudioService audio;
     audio.Open(kRate);
     const auto s = RenderScript(audio, 120, [&](int b) { audio.SetEngineNote(b < 60 ? 50.0f : 150.0f, 0.6f); });
-    // Settled in each half (the glide takes about 60 ms; the note's rumble runs at half its pitch).
-    const double low = Crossings(s, 30 * kBlock, 60 * kBlock), high = Crossings(s, 90 * kBlock, 120 * kBlock);
-    EXPECT_GT(high, 2.2 * low);
+    // Settled in each half (the glide takes about 60 ms). The rumble at half the note is the
+    // sound's longest period.
+    const double low = Pitch(s, 40 * kBlock, 50 * kBlock), high = Pitch(s, 100 * kBlock, 110 * kBlock);
+    EXPECT_NEAR(low, 25, 1.5);
+    EXPECT_NEAR(high, 75, 4);
     EXPECT_GT(Measure(s, 30 * kBlock, 60 * kBlock).rms, 0.05);
     EXPECT_NEAR(audio.GetMixer().EngineHz(), 150.0f, 1.0f);
     // No step where the pitch changed: the largest jump between neighbouring samples is small.
@@ -209,12 +248,12 @@ TEST(AudioService, PlaysThatWaitTooLongAreDroppedAndAFullQueueDropsTheRest) {
     std::vector<float> block(kBlock * 2);
     audio.Render(block.data(), kBlock, 2);
     EXPECT_EQ(audio.Dropped(), 10);
-    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 10);
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), Mixer::kVoicesPerSound);  // ten played, of one sound
     // More plays in one frame than the queue holds: the surplus is dropped.
     for (int i = 0; i < AudioService::kQueueSize + 6; ++i) audio.Play(beep);
     EXPECT_EQ(audio.Dropped(), 16);
     audio.Render(block.data(), kBlock, 2);
-    EXPECT_EQ(audio.GetMixer().ActiveVoices(), Mixer::kVoices);
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), Mixer::kVoicesPerSound);
     EXPECT_EQ(audio.Requests(beep), 20 + AudioService::kQueueSize + 6);
 }
 

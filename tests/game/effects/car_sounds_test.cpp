@@ -144,9 +144,9 @@ TEST_F(Sounds, TheEngineNoteRisesWithTheCarsSpeedAndTheNitro) {
     }
     EXPECT_TRUE(rose);
     // At 20 m/s: most of the way from idle to the top note (25 m/s).
-    EXPECT_NEAR(last, 34 + (105 - 34) * 0.8f, 0.5f);
+    EXPECT_NEAR(last, 45 + (140 - 45) * 0.8f, 0.5f);
     // The pitch for a speed: a table from standing to beyond the top note's speed.
-    const std::pair<float, float> table[] = {{0, 34}, {12.5f, 69.5f}, {25, 105}, {50, 34 + 71 * 1.3f}, {-3, 34}};
+    const std::pair<float, float> table[] = {{0, 45}, {12.5f, 92.5f}, {25, 140}, {50, 45 + 95 * 1.3f}, {-3, 45}};
     for (const auto& [speed, hz] : table) EXPECT_NEAR(sounds->EngineNoteFor(speed).x, hz, 1e-3) << speed;
     // Nitro: higher for its duration, then back.
     game::NOS::OnNOSCollection.Raise(1, 80, 2);
