@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_service.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "game/controllers/path_follow_controller.h"
 #include "game/effects/car_sounds.h"
 #include "game/effects/sound_bank.h"

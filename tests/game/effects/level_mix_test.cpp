@@ -19,7 +19,7 @@
 
 #include "engine/app/game_run.h"
 #include "engine/audio/audio_service.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "game/finales/drift_trigger.h"
 #include "game/finales/garage_line_trigger.h"
 #include "game/gates/bad_parts_gate.h"
