@@ -4,9 +4,11 @@
 // (a dozen clinks at once among them), so the mix is heard at its fullest. It is judged for
 // clipping and silence, and the same run must give the same samples.
 //
-// TUNERUN_AUDIO_WAV=FILE.wav keeps the mix (48 kHz, 16-bit mono) for listening, e.g. with sox:
-//   TUNERUN_AUDIO_WAV=/tmp/level.wav build/default/tests/test_game_effects --gtest_filter='LevelMix*'
-//   sox /tmp/level.wav -n stats; sox /tmp/level.wav -n spectrogram -o /tmp/level.png
+// Then every level is played as it stands, for 40 seconds (to its end and into the next).
+//
+// TUNERUN_AUDIO_WAV_DIR=DIR keeps the mixes (48 kHz, 16-bit mono) for listening, e.g. with sox:
+//   TUNERUN_AUDIO_WAV_DIR=/tmp build/default/tests/test_game_effects --gtest_filter='LevelMix*'
+//   sox /tmp/busy.wav -n stats; sox /tmp/level_4.wav -n spectrogram -o /tmp/level_4.png
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/app/game_run.h"
 #include "engine/audio/audio_service.h"
@@ -63,7 +68,7 @@ struct Mix {
     long long dropped = 0;
 };
 
-Mix PlayLevel(int buildIndex, double seconds) {
+Mix PlayLevel(int buildIndex, double seconds, bool busy) {
     testsupport::TempDir data;
     engine::RunOptions o;
     o.headless = true;
@@ -84,7 +89,7 @@ Mix PlayLevel(int buildIndex, double seconds) {
     audio.Open(kRate);
     std::vector<float> block(kPerFrame);
     while (true) {
-        RaiseEventsOf(run.FramesRun());
+        if (busy) RaiseEventsOf(run.FramesRun());
         if (!run.Step(run.FrameDelta())) break;
         audio.Render(block.data(), kPerFrame, 1);
         mix.samples.insert(mix.samples.end(), block.begin(), block.end());
@@ -119,33 +124,52 @@ void WriteWav(const std::string& path, const std::vector<float>& s) {
     std::fclose(f);
 }
 
-TEST(LevelMix, TheFirstLevelSoundsWithoutClippingOrSilenceAndTheSameEachTime) {
-    const Mix a = PlayLevel(4, 12);
-    ASSERT_EQ(a.exitCode, 0);
-    ASSERT_EQ(a.samples.size(), size_t(12 * 60 * kPerFrame));
-    if (const char* wav = std::getenv("TUNERUN_AUDIO_WAV")) WriteWav(wav, a.samples);
-    EXPECT_GT(a.dropped, 0) << "the dozen clinks at once should have taken over voices";
+std::string WavPath(const std::string& name) {
+    const char* dir = std::getenv("TUNERUN_AUDIO_WAV_DIR");
+    return dir ? std::string(dir) + "/" + name + ".wav" : "";
+}
 
+// Every half second has sound (the engine note idles on the start screen and rises as the car
+// drives), and none is near full scale for long: loud but not pinned.
+void ExpectHeardAndUnclipped(const std::vector<float>& s, const std::string& what) {
     float peak = 0;
-    for (float v : a.samples) peak = std::max(peak, std::fabs(v));
-    EXPECT_LT(peak, 1.0f);
-    // Every half second has sound (the engine note idles on the start screen and rises as the
-    // car drives), and none is near full scale for long: loud but not pinned.
-    for (size_t from = 0; from + kRate / 2 <= a.samples.size(); from += kRate / 2) {
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 1.0f) << what;
+    for (size_t from = 0; from + kRate / 2 <= s.size(); from += kRate / 2) {
         double sum = 0;
         int nearTop = 0;
         for (size_t i = from; i < from + kRate / 2; ++i) {
-            sum += double(a.samples[i]) * a.samples[i];
-            nearTop += std::fabs(a.samples[i]) > 0.95f;
+            sum += double(s[i]) * s[i];
+            nearTop += std::fabs(s[i]) > 0.95f;
         }
         const double rms = std::sqrt(sum / (kRate / 2));
-        EXPECT_GT(rms, 0.02) << "quiet at " << double(from) / kRate << " s";
-        EXPECT_LT(rms, 0.5) << "loud at " << double(from) / kRate << " s";
-        EXPECT_LT(nearTop, kRate / 200) << "pinned near full scale at " << double(from) / kRate << " s";
+        EXPECT_GT(rms, 0.02) << what << ": quiet at " << double(from) / kRate << " s";
+        EXPECT_LT(rms, 0.5) << what << ": loud at " << double(from) / kRate << " s";
+        EXPECT_LT(nearTop, kRate / 200) << what << ": pinned near full scale at " << double(from) / kRate << " s";
     }
+}
 
-    const Mix b = PlayLevel(4, 12);
+TEST(LevelMix, ABusyStretchOfTheFirstLevelSoundsWithoutClippingOrSilenceAndTheSameEachTime) {
+    const Mix a = PlayLevel(4, 12, true);
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(a.samples.size(), size_t(12 * 60 * kPerFrame));
+    if (const std::string wav = WavPath("busy"); !wav.empty()) WriteWav(wav, a.samples);
+    EXPECT_GT(a.dropped, 0) << "the dozen clinks at once should have taken over voices";
+    ExpectHeardAndUnclipped(a.samples, "the busy stretch");
+    const Mix b = PlayLevel(4, 12, true);
     EXPECT_TRUE(a.samples == b.samples) << "the same run gave other samples";
+}
+
+TEST(LevelMix, EveryLevelSoundsWithoutClippingOrSilence) {
+    std::ifstream in(std::string(TUNERUN_CONTENT_DIR) + "/build.json");
+    const auto build = nlohmann::json::parse(in);
+    ASSERT_GT(build.size(), 4u);
+    for (int level = 4; level < int(build.size()); ++level) {
+        const Mix m = PlayLevel(level, 40, false);
+        ASSERT_EQ(m.exitCode, 0);
+        if (const std::string wav = WavPath("level_" + std::to_string(level)); !wav.empty()) WriteWav(wav, m.samples);
+        ExpectHeardAndUnclipped(m.samples, build[size_t(level)].get<std::string>());
+    }
 }
 
 }  // namespace
