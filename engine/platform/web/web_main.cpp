@@ -1,8 +1,9 @@
 // The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
 // honoured, resized with the window), touch, mouse and keys from emscripten's html5 API handed
-// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, the
-// settings store kept in the browser's persistent storage (IndexedDB through IDBFS at /data),
-// and the browser's frame callback running the loop's frame.
+// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, sound
+// through Web Audio from the first tap (web_audio.cpp), the settings store kept in the browser's
+// persistent storage (IndexedDB through IDBFS at /data), and the browser's frame callback
+// running the loop's frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,8 +16,10 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
+#include "engine/audio/audio_service.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/platform_main.h"
+#include "engine/platform/web/web_audio.h"
 
 namespace engine {
 
@@ -198,6 +201,7 @@ int RunWithPlatform(GameRun& run) {
     rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {
         EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, HapticPulseMilliseconds(impact));
     });
+    platform::StartWebAudio(rt.Get<AudioService>());
     auto previous = rt.Settings().onSet;
     rt.Settings().onSet = [previous](const std::string& k, int v) {
         if (previous) previous(k, v);
