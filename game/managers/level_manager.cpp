@@ -24,6 +24,8 @@ int LevelManager::GetNextSceneIndex() {
     const int count = s.GetInt(ConstUtils::IN_GAME_LEVEL_COUNT, 1);
     // A stored index at or beyond the last level (also one left by a bigger build) wraps.
     const int next = last < _totalSceneCount - 1 ? last + 1 : _firstLevelSceneIndex;
+    // One write for both, so a kill cannot keep the new index with the old count.
+    engine::SettingsStore::Batch batch(s);
     s.SetInt(ConstUtils::LAST_PLAYED_SCENE_INDEX, next);
     s.SetInt(ConstUtils::IN_GAME_LEVEL_COUNT, count + 1);
     return next;
