@@ -9,6 +9,17 @@
 // The list is an immutable block shared with the raises that are walking it: changing the
 // list makes a new block, and the old one is freed by the last raise that holds it. A raise
 // therefore allocates nothing and needs no copy.
+//
+// The game's events are of two kinds. Class-wide events (a static member, such as
+// Cash::OnCashCollection) last for the whole run, whatever scenes are loaded. Instance events
+// (a member of a manager, such as GameManager::OnLevelStart) live as long as their owner.
+// Subscribers subscribe before their first frame (in OnStart), in the order the game relies
+// on, and their subscriptions end when they are destroyed.
+//
+// Components subscribe through engine::Subscriptions (subscription.h), which unsubscribes when
+// the component goes, so no handler outlives its component. An event that goes first (an
+// instance event of a manager whose scene unloads) tells those subscriptions, which then have
+// nothing left to undo.
 #pragma once
 
 #include <cstdlib>
@@ -17,6 +28,21 @@
 #include "engine/trace/trace_args.h"
 
 namespace engine {
+
+// One subscription held by a Subscriptions list and linked into its event, so that whichever of
+// the two goes first can tell the other.
+class SubscriptionLink {
+public:
+    virtual ~SubscriptionLink() = default;
+    // Unsubscribes from the event if it is still there; afterwards the link is inert.
+    virtual void Remove() = 0;
+
+protected:
+    template <class...>
+    friend class Event;
+    SubscriptionLink* prev_ = nullptr;
+    SubscriptionLink* next_ = nullptr;
+};
 
 template <class... Args>
 class Event {
@@ -35,7 +61,10 @@ class Event {
 public:
     // `traceName` is "Owner.Event", e.g. "GameManager.OnLevelStart"; it must outlive the event.
     explicit Event(const char* traceName) : name_(traceName) {}
-    ~Event() { Release(list_); }
+    ~Event() {
+        for (SubscriptionLink* l = links_; l; l = l->next_) static_cast<Link*>(l)->event = nullptr;
+        Release(list_);
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -46,6 +75,18 @@ public:
     template <auto Method, class C>
     void Unsubscribe(C* obj) {
         RemoveLast(static_cast<void*>(obj), nullptr, &MemberThunk<C, Method>);
+    }
+    // Subscribes like Subscribe<Method>(obj) and returns the link that undoes it; the caller
+    // (Subscriptions) owns the link.
+    template <auto Method, class C>
+    SubscriptionLink* SubscribeLinked(C* obj) {
+        const Entry e{static_cast<void*>(obj), nullptr, &MemberThunk<C, Method>};
+        Add(e);
+        auto* l = new Link(this, e);
+        l->next_ = links_;
+        if (links_) links_->prev_ = l;
+        links_ = l;
+        return l;
     }
     void Subscribe(void (*fn)(Args...)) { Add({nullptr, reinterpret_cast<void*>(fn), &FreeThunk}); }
     void Unsubscribe(void (*fn)(Args...)) { RemoveLast(nullptr, reinterpret_cast<void*>(fn), &FreeThunk); }
@@ -74,6 +115,24 @@ public:
     }
 
 private:
+    struct Link final : SubscriptionLink {
+        Link(Event* ev, const Entry& en) : event(ev), entry(en) {}
+        void Remove() override {
+            if (!event) return;
+            event->RemoveLast(entry.obj, entry.fn, entry.thunk);
+            event->Unlink(this);
+            event = nullptr;
+        }
+        Event* event;  // null once the event has gone
+        Entry entry;
+    };
+    void Unlink(SubscriptionLink* l) {
+        if (l->prev_) l->prev_->next_ = l->next_;
+        else links_ = l->next_;
+        if (l->next_) l->next_->prev_ = l->prev_;
+        l->prev_ = l->next_ = nullptr;
+    }
+
     template <class C, auto Method>
     static void MemberThunk(void* obj, void*, const Args&... args) {
         (static_cast<C*>(obj)->*Method)(args...);
@@ -120,6 +179,7 @@ private:
 
     const char* name_;
     Block* list_ = nullptr;
+    SubscriptionLink* links_ = nullptr;  // the live links of Subscriptions, newest first
 };
 
 }  // namespace engine

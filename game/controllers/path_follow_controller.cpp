@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/runtime/runtime.h"
-#include "game/drag_race_trigger.h"
-#include "game/drift_trigger.h"
+#include "game/finales/drag_race_trigger.h"
+#include "game/finales/drift_trigger.h"
 #include "game/managers/game_manager.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -15,21 +15,16 @@ using tools::extensions::ComponentExtensions;
 
 void PathFollowController::OnStart() {
     if (ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
-        GameManager::Instance()->OnLevelStart.Subscribe<&PathFollowController::GameManager_OnLevelStart>(this);
+        subscriptions_.Add<&PathFollowController::GameManager_OnLevelStart>(GameManager::Instance()->OnLevelStart, this);
     if (ComponentExtensions::IsNotNull(_path, "RoadPath", &gameObject()))
         pathListener_ = _path->AddChangedListener([this] { OnPathChanged(); });
-    DriftTrigger::OnDrifting.Subscribe<&PathFollowController::DriftTrigger_OnDrifting>(this);
-    DragRaceTrigger::OnDragRacePreparation.Subscribe<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(this);
-    DragRaceTrigger::OnDragRaceStart.Subscribe<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(this);
+    subscriptions_.Add<&PathFollowController::DriftTrigger_OnDrifting>(DriftTrigger::OnDrifting, this);
+    subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
+    subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
 }
 
 void PathFollowController::OnDestroyed() {
-    if (GameManager* gm = GameManager::Instance().Get())
-        gm->OnLevelStart.Unsubscribe<&PathFollowController::GameManager_OnLevelStart>(this);
     if (_path && pathListener_ >= 0) _path->RemoveChangedListener(pathListener_);
-    DriftTrigger::OnDrifting.Unsubscribe<&PathFollowController::DriftTrigger_OnDrifting>(this);
-    DragRaceTrigger::OnDragRacePreparation.Unsubscribe<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(this);
-    DragRaceTrigger::OnDragRaceStart.Unsubscribe<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(this);
 }
 
 void PathFollowController::OnUpdate() {

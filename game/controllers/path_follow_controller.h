@@ -10,6 +10,7 @@
 
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
@@ -62,6 +63,8 @@ private:
     bool _canFollow = false;
     bool _hasReachedEnd = false;
     int pathListener_ = -1;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::controllers

@@ -8,8 +8,8 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
-#include "game/drag_race_trigger.h"
-#include "game/garage_line_trigger.h"
+#include "game/finales/drag_race_trigger.h"
+#include "game/finales/garage_line_trigger.h"
 #include "game/helpers/const_utils.h"
 #include "tools/extensions/component_extensions.h"
 #include "tools/helpers/debug_utils.h"
@@ -29,19 +29,14 @@ float ClampToBand(float x, float range) { return std::min(std::max(x, -range), r
 void RunnerController::OnStart() {
     auto gameManager = managers::GameManager::Instance();
     if (tools::extensions::ComponentExtensions::IsNotNull(gameManager, "GameManager", nullptr))
-        gameManager->OnLevelStart.Subscribe<&RunnerController::GameManager_OnLevelStart>(this);
-    GarageLineTrigger::OnGarageLineCross.Subscribe<&RunnerController::GarageLine_OnGarageLineCross>(this);
-    DragRaceTrigger::OnDragRacePreparation.Subscribe<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(this);
-    DragRaceTrigger::OnDragRaceStart.Subscribe<&RunnerController::DragRaceTrigger_OnDragRaceStart>(this);
+        subscriptions_.Add<&RunnerController::GameManager_OnLevelStart>(gameManager->OnLevelStart, this);
+    subscriptions_.Add<&RunnerController::GarageLine_OnGarageLineCross>(GarageLineTrigger::OnGarageLineCross, this);
+    subscriptions_.Add<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
+    subscriptions_.Add<&RunnerController::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
 }
 
 void RunnerController::OnDestroyed() {
     KillActiveTweens();
-    if (auto gameManager = managers::GameManager::Instance())
-        gameManager->OnLevelStart.Unsubscribe<&RunnerController::GameManager_OnLevelStart>(this);
-    GarageLineTrigger::OnGarageLineCross.Unsubscribe<&RunnerController::GarageLine_OnGarageLineCross>(this);
-    DragRaceTrigger::OnDragRacePreparation.Unsubscribe<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(this);
-    DragRaceTrigger::OnDragRaceStart.Unsubscribe<&RunnerController::DragRaceTrigger_OnDragRaceStart>(this);
 }
 
 void RunnerController::OnUpdate() {

@@ -16,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 
@@ -79,6 +80,8 @@ private:
     float _xPosition = 0;
     bool _isTouchActive = false;
     bool _canControl = false;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::controllers

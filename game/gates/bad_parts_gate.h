@@ -1,14 +1,11 @@
 // BadPartsGate: the gate that swaps a part of the car for a worse variant and lowers the price.
-//
-// Its class-wide events last for the whole run, whatever scenes are loaded; subscribers
-// subscribe before their first frame and unsubscribe when destroyed.
 #pragma once
 
 #include "engine/data/type_info.h"
 #include "engine/event/event.h"
 #include "engine/object/component.h"
-#include "game/car_part_name_so.h"
-#include "game/car_part_variant_so.h"
+#include "game/car/car_part_name_so.h"
+#include "game/car/car_part_variant_so.h"
 
 namespace game::gates {
 

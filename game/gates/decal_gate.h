@@ -1,7 +1,4 @@
 // DecalGate: the gate that puts a decal on the car and changes its price.
-//
-// Its class-wide events last for the whole run, whatever scenes are loaded; subscribers
-// subscribe before their first frame and unsubscribe when destroyed.
 #pragma once
 
 #include "engine/data/texture_asset.h"

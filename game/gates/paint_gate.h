@@ -1,7 +1,4 @@
 // PaintGate: the gate that recolours the car's body and parts as the car drives through it.
-//
-// Its class-wide events last for the whole run, whatever scenes are loaded; subscribers
-// subscribe before their first frame and unsubscribe when destroyed.
 #pragma once
 
 #include "engine/core/math.h"

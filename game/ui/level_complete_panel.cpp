@@ -2,7 +2,7 @@
 
 #include "game/helpers/const_utils.h"
 #include "game/helpers/currency_utils.h"
-#include "game/inventory.h"
+#include "game/ledger/inventory.h"
 #include "game/managers/ui_manager.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -16,12 +16,7 @@ void LevelCompletePanel::OnCreated() {
 
 void LevelCompletePanel::OnStart() {
     if (tools::extensions::ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr))
-        UIManager::Instance()->OnLevelComplete.Subscribe<&LevelCompletePanel::UIManager_OnLevelComplete>(this);
-}
-
-void LevelCompletePanel::OnDestroyed() {
-    if (UIManager* ui = UIManager::Instance().Get())
-        ui->OnLevelComplete.Unsubscribe<&LevelCompletePanel::UIManager_OnLevelComplete>(this);
+        subscriptions_.Add<&LevelCompletePanel::UIManager_OnLevelComplete>(UIManager::Instance()->OnLevelComplete, this);
 }
 
 void LevelCompletePanel::UIManager_OnLevelComplete(const engine::Action& onLoadScene) {

@@ -4,6 +4,7 @@
 
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
@@ -24,7 +25,6 @@ public:
 protected:
     void OnCreated() override;
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void UIManager_OnLevelComplete(const engine::Action& onLoadScene);
@@ -32,6 +32,8 @@ private:
     engine::Ref<engine::GameObject> _uiPanel;
     engine::Ref<engine::TextLabel> _scoreText;
     engine::Action OnLoadScene;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::ui

@@ -14,13 +14,12 @@ void LevelFailPanel::OnCreated() {
 
 void LevelFailPanel::OnStart() {
     if (tools::extensions::ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr))
-        UIManager::Instance()->OnLevelFail.Subscribe<&LevelFailPanel::UIManager_OnLevelFail>(this);
+        subscriptions_.Add<&LevelFailPanel::UIManager_OnLevelFail>(UIManager::Instance()->OnLevelFail, this);
 }
 
 void LevelFailPanel::OnDestroyed() {
     // The fade must not call back into a reload after the overlay has gone.
     if (_transitionImage) engine::Tween::Kill(*_transitionImage);
-    if (UIManager* ui = UIManager::Instance().Get()) ui->OnLevelFail.Unsubscribe<&LevelFailPanel::UIManager_OnLevelFail>(this);
 }
 
 void LevelFailPanel::UIManager_OnLevelFail(float duration, const engine::Action& onTransitionComplete) {

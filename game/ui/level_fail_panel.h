@@ -4,6 +4,7 @@
 
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/ui/ui_image.h"
@@ -25,6 +26,8 @@ private:
     void UIManager_OnLevelFail(float duration, const engine::Action& onTransitionComplete);
 
     engine::Ref<engine::UIImage> _transitionImage;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::ui

@@ -9,12 +9,7 @@ using game::managers::GameManager;
 
 void LevelRestartButton::OnStart() {
     if (tools::extensions::ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
-        GameManager::Instance()->OnLevelComplete.Subscribe<&LevelRestartButton::GameManager_OnLevelComplete>(this);
-}
-
-void LevelRestartButton::OnDestroyed() {
-    if (GameManager* gm = GameManager::Instance().Get())
-        gm->OnLevelComplete.Unsubscribe<&LevelRestartButton::GameManager_OnLevelComplete>(this);
+        subscriptions_.Add<&LevelRestartButton::GameManager_OnLevelComplete>(GameManager::Instance()->OnLevelComplete, this);
 }
 
 void LevelRestartButton::GameManager_OnLevelComplete() { _isLevelComplete = true; }

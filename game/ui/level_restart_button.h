@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/data/type_info.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 
 namespace game::ui {
@@ -21,12 +22,13 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void GameManager_OnLevelComplete();
 
     bool _isLevelComplete = false;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::ui

@@ -1,10 +1,10 @@
 #include "game/ui/score_panel.h"
 
-#include "game/drag_race_trigger.h"
-#include "game/garage_line_trigger.h"
+#include "game/finales/drag_race_trigger.h"
+#include "game/finales/garage_line_trigger.h"
 #include "game/helpers/const_utils.h"
 #include "game/helpers/currency_utils.h"
-#include "game/inventory.h"
+#include "game/ledger/inventory.h"
 #include "game/managers/ui_manager.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -17,15 +17,9 @@ void ScorePanel::OnCreated() { _scoreText = gameObject().GetComponent<engine::Te
 void ScorePanel::OnStart() {
     UpdateScoreText();
     if (tools::extensions::ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr))
-        UIManager::Instance()->OnScoreUpdate.Subscribe<&ScorePanel::UIManager_OnScoreUpdate>(this);
-    GarageLineTrigger::OnGarageLineCross.Subscribe<&ScorePanel::GarageLine_OnGarageLineCross>(this);
-    DragRaceTrigger::OnDragRacePreparation.Subscribe<&ScorePanel::DragRaceTrigger_OnDragRacePreparation>(this);
-}
-
-void ScorePanel::OnDestroyed() {
-    if (UIManager* ui = UIManager::Instance().Get()) ui->OnScoreUpdate.Unsubscribe<&ScorePanel::UIManager_OnScoreUpdate>(this);
-    GarageLineTrigger::OnGarageLineCross.Unsubscribe<&ScorePanel::GarageLine_OnGarageLineCross>(this);
-    DragRaceTrigger::OnDragRacePreparation.Unsubscribe<&ScorePanel::DragRaceTrigger_OnDragRacePreparation>(this);
+        subscriptions_.Add<&ScorePanel::UIManager_OnScoreUpdate>(UIManager::Instance()->OnScoreUpdate, this);
+    subscriptions_.Add<&ScorePanel::GarageLine_OnGarageLineCross>(GarageLineTrigger::OnGarageLineCross, this);
+    subscriptions_.Add<&ScorePanel::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
 }
 
 void ScorePanel::UpdateScoreText() {

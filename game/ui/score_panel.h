@@ -6,6 +6,7 @@
 
 #include "engine/data/type_info.h"
 #include "engine/event/action.h"
+#include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
@@ -19,7 +20,6 @@ public:
 protected:
     void OnCreated() override;
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void UpdateScoreText();
@@ -28,6 +28,8 @@ private:
     void DragRaceTrigger_OnDragRacePreparation(const engine::Action& onDragRaceStart);
 
     engine::Ref<engine::TextLabel> _scoreText;
+
+    engine::Subscriptions subscriptions_;
 };
 
 }  // namespace game::ui

@@ -8,11 +8,11 @@
 
 #include "engine/path/road_path.h"
 #include "game/controllers/path_follow_controller.h"
-#include "game/drag_race_trigger.h"
-#include "game/drift_trigger.h"
-#include "game/managers/game_manager.h"
-#include "game/npc_path_follower.h"
+#include "game/finales/drag_race_trigger.h"
+#include "game/finales/drift_trigger.h"
+#include "game/finales/npc_path_follower.h"
 #include "game/game_world.h"
+#include "game/managers/game_manager.h"
 
 using game::controllers::PathFollowController;
 using game::managers::GameManager;

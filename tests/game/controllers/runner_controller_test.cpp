@@ -17,8 +17,8 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
-#include "game/drag_race_trigger.h"
-#include "game/garage_line_trigger.h"
+#include "game/finales/drag_race_trigger.h"
+#include "game/finales/garage_line_trigger.h"
 
 #include "game/managers/game_manager.h"
 

@@ -1,5 +1,0 @@
-#include "game/car_gear.h"
-
-namespace game {
-TUNERUN_COMPONENT(CarGear, "CarGear");
-}  // namespace game

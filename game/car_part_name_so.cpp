@@ -1,5 +1,0 @@
-#include "game/car_part_name_so.h"
-
-namespace game {
-TUNERUN_DATA_ASSET(CarPartNameSO, "CarPartNameSO");
-}  // namespace game

@@ -1,5 +1,0 @@
-#include "game/car_part_variant_so.h"
-
-namespace game {
-TUNERUN_DATA_ASSET(CarPartVariantSO, "CarPartVariantSO");
-}  // namespace game

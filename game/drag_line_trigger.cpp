@@ -1,5 +1,0 @@
-#include "game/drag_line_trigger.h"
-
-namespace game {
-TUNERUN_COMPONENT(DragLineTrigger, "DragLineTrigger");
-}  // namespace game

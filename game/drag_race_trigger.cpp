@@ -1,5 +1,0 @@
-#include "game/drag_race_trigger.h"
-
-namespace game {
-TUNERUN_COMPONENT(DragRaceTrigger, "DragRaceTrigger");
-}  // namespace game

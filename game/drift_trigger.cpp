@@ -1,5 +1,0 @@
-#include "game/drift_trigger.h"
-
-namespace game {
-TUNERUN_COMPONENT(DriftTrigger, "DriftTrigger");
-}  // namespace game

@@ -1,0 +1,5 @@
+#include "game/finales/drift_trigger.h"
+
+namespace game {
+TUNERUN_COMPONENT(DriftTrigger, "DriftTrigger");
+}  // namespace game

@@ -1,5 +1,0 @@
-#include "game/garage_line_trigger.h"
-
-namespace game {
-TUNERUN_COMPONENT(GarageLineTrigger, "GarageLineTrigger");
-}  // namespace game

@@ -1,5 +1,0 @@
-#include "game/nos.h"
-
-namespace game {
-TUNERUN_COMPONENT(NOS, "NOS");
-}  // namespace game

@@ -1,0 +1,5 @@
+#include "game/pickups/cash.h"
+
+namespace game {
+TUNERUN_COMPONENT(Cash, "Cash");
+}  // namespace game
