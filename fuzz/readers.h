@@ -30,4 +30,7 @@ const ReaderInfo* FindReader(const std::string& name);
 // removed when the process ends.
 const std::string& ContentDir();
 
+// Prints the dictionary of the content format for libFuzzer (fuzz/dictionary.cpp).
+void PrintDictionary();
+
 }  // namespace fuzzing

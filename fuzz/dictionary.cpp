@@ -1,12 +1,14 @@
-// Prints the fuzzers' dictionary (libFuzzer's format, one "word" a line): the keys of the content
-// format that the loaders know, taken from the type registry (every component and data-asset type
-// and its fields) and from the loaders' own keys, so that mutations reach past "unknown type".
-//   fuzz_dictionary > build/fuzz/content.dict
+// The fuzzers' dictionary (libFuzzer's format, one "word" a line): the keys of the content format
+// that the loaders know, taken from the type registry (every component and data-asset type and its
+// fields) and from the loaders' own keys, so that mutations reach past "unknown type". The fuzz
+// binary prints it when started as fuzz_dictionary:
+//   build/fuzz/fuzz_dictionary > build/fuzz/content.dict
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "engine/data/type_info.h"
+#include "fuzz/readers.h"
 
 namespace {
 
@@ -21,7 +23,9 @@ void Word(std::set<std::string>& words, const std::string& w) {
 
 }  // namespace
 
-int main() {
+namespace fuzzing {
+
+void PrintDictionary() {
     std::set<std::string> words;
     for (const engine::TypeInfo* type : engine::TypeRegistry::All()) {
         Word(words, "\"" + type->name + "\"");
@@ -47,5 +51,6 @@ int main() {
                               "2147483648", "-2147483649", "1e-400", "[0.5, 0.5]", "[0, 0, 0]", "\\u0000"})
         Word(words, token);
     for (const std::string& w : words) std::printf("%s\n", w.c_str());
-    return 0;
 }
+
+}  // namespace fuzzing
