@@ -15,7 +15,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_service.h"
 
 #include "support/count_allocations.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/data/asset_store.h"
 #include "engine/data/load_errors.h"
-#include "engine/data/scene_loader.h"
+#include "engine/data/content_files.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/texture.h"
@@ -84,9 +84,9 @@ void ReadScene(const uint8_t* data, size_t size) {
     Place("scenes/fuzz.json", data, size);
     engine::Runtime rt(Config());
     engine::LoadErrors errors;
-    auto json = engine::SceneLoader::ParseFile(ContentDir(), "scenes/fuzz.json", errors);
+    auto json = engine::ContentFiles::ParseFile(ContentDir(), "scenes/fuzz.json", errors);
     if (!json) return CheckErrors(errors, true, "parsing the scene");
-    engine::SceneLoader::SceneName(*json, "scenes/fuzz.json");
+    engine::ContentFiles::SceneName(*json, "scenes/fuzz.json");
     rt.ValidateScene(*json, "scenes/fuzz.json", errors);
     CheckErrors(errors, false, "the scene");
 }
@@ -117,7 +117,7 @@ void ReadAtlas(const uint8_t* data, size_t size) { ReadAsset("textures/fuzz.atla
 void ReadBuildList(const uint8_t* data, size_t size) {
     Place("build.json", data, size);
     engine::LoadErrors errors;
-    std::vector<std::string> list = engine::SceneLoader::ReadBuildList(ContentDir(), errors);
+    std::vector<std::string> list = engine::ContentFiles::ReadBuildList(ContentDir(), errors);
     CheckErrors(errors, list.empty(), "the build list");
     for (const std::string& scene : list)
         if (!fs::is_regular_file(ContentDir() + "/" + scene)) Broken("the build list took " + scene);

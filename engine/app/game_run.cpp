@@ -1,9 +1,9 @@
 #include "engine/app/game_run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/data/scene_loader.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -29,10 +29,13 @@ void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, doub
 
 GameRun::GameRun(RunOptions options) : options_(std::move(options)) {}
 
-GameRun::~GameRun() {
+GameRun::~GameRun() { EndScenesAndTrace(); }
+
+bool GameRun::EndScenesAndTrace(std::string* traceError) {
+    // The scenes go first: the hooks of their last objects may still write to the trace.
     runtime_.reset();
     if (TraceSink::Current() == &trace_) TraceSink::SetCurrent(nullptr);
-    trace_.Close();
+    return trace_.Close(traceError);
 }
 
 std::string GameRun::DefaultContentDir() {
@@ -100,6 +103,8 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     runtime_->Settings().Open(options_.dataDir, &warning);
     if (!warning.empty()) runtime_->Log("warning", warning);
 
+    // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
+    // other way round from its value: 1 means the first run is over.
     if (options_.level) {
         runtime_->Settings().SetInt("FirstTimePlaying", 1);
         runtime_->Settings().SetInt("LastPlayedSceneIndex", *options_.level);
@@ -113,14 +118,44 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         *exitCode = 1;
         return false;
     }
+    // The start-up scene has read the stored level by now; a game that found no level at that
+    // index stored the one it plays instead, and the player should hear of it.
+    if (options_.level) {
+        const int playing = runtime_->Settings().GetInt("LastPlayedSceneIndex", *options_.level);
+        if (playing != *options_.level)
+            Warn("--level " + std::to_string(*options_.level) + " is no level of this build; build index " +
+                 std::to_string(playing) + " is played instead");
+    }
+    watchSeen_.assign(options_.watch.size(), false);
     return true;
+}
+
+void GameRun::Warn(const std::string& message) const { std::fprintf(stderr, "tunerun: warning: %s\n", message.c_str()); }
+
+int GameRun::Finish(int exitCode) {
+    // A name misspelt on the command line would otherwise give a run that looks right.
+    if (!options_.until.empty() && !trace_.UntilHit())
+        Warn("--until " + options_.until + ": no event of that name was raised in this run");
+    for (size_t i = 0; tracing_ && i < watchSeen_.size(); ++i)
+        if (!watchSeen_[i]) Warn("--watch " + options_.watch[i] + ": no object of that name or path was found in this run");
+    std::string traceError;
+    if (!EndScenesAndTrace(&traceError)) OutputFailed(traceError);
+    if (outputFailed_ && exitCode == 0) exitCode = 1;
+    exitCode_ = exitCode;
+    return exitCode;
+}
+
+void GameRun::OutputFailed(const std::string& message) {
+    std::fprintf(stderr, "tunerun: %s\n", message.c_str());
+    outputFailed_ = true;
 }
 
 void GameRun::WriteWatchLines() {
     if (!tracing_) return;
-    for (const std::string& name : options_.watch) {
-        GameObject* o = runtime_->FindObject(name);
+    for (size_t i = 0; i < options_.watch.size(); ++i) {
+        GameObject* o = runtime_->FindObject(options_.watch[i]);
         if (!o) continue;
+        watchSeen_[i] = true;
         const Transform& t = o->transform();
         trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
                      o->ActiveInHierarchy());

@@ -62,18 +62,18 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
-    f->m_file.assign(std::istreambuf_iterator<char>(in), {});
-    f->m_info = std::make_unique<Info>();
-    const int offset = stbtt_GetFontOffsetForIndex(f->m_file.data(), 0);
-    if (f->m_file.size() < 12 || offset < 0 || !stbtt_InitFont(&f->m_info->info, f->m_file.data(), offset)) {
+    f->file_.assign(std::istreambuf_iterator<char>(in), {});
+    f->info_ = std::make_unique<Info>();
+    const int offset = stbtt_GetFontOffsetForIndex(f->file_.data(), 0);
+    if (f->file_.size() < 12 || offset < 0 || !stbtt_InitFont(&f->info_->info, f->file_.data(), offset)) {
         if (error) *error = path + ": not a TrueType font";
         return nullptr;
     }
     int a, d, g;
-    stbtt_GetFontVMetrics(&f->m_info->info, &a, &d, &g);
-    f->m_ascent = float(a);
-    f->m_descent = float(d);
-    f->m_lineGap = float(g);
+    stbtt_GetFontVMetrics(&f->info_->info, &a, &d, &g);
+    f->ascent_ = float(a);
+    f->descent_ = float(d);
+    f->lineGap_ = float(g);
     return f;
 }
 
@@ -87,7 +87,7 @@ float Font::BakeSizeFor(float pixelSize) {
 
 const Font::Bake& Font::BakeFor(float pixelSize) const {
     const float size = BakeSizeFor(pixelSize);
-    auto& slot = m_bakes[int(size)];
+    auto& slot = bakes_[int(size)];
     if (slot) return *slot;
     auto bake = std::make_unique<Bake>();
     bake->size = size;
@@ -113,7 +113,7 @@ const Font::Bake& Font::BakeFor(float pixelSize) const {
             ranges[r].chardata_for_range = bake->chars[r].data();
             ranges[packed++] = ranges[r];
         }
-        const int ok = stbtt_PackFontRanges(&pc, m_file.data(), 0, ranges, packed);
+        const int ok = stbtt_PackFontRanges(&pc, file_.data(), 0, ranges, packed);
         stbtt_PackEnd(&pc);
         if (ok || w >= 4096) {
             // Kept top row first: glyph t coordinates from stb then address it directly.
@@ -128,8 +128,8 @@ const Font::Bake& Font::BakeFor(float pixelSize) const {
 }
 
 float Font::LineHeight(float pixelSize) const {
-    const float scale = pixelSize / (m_ascent - m_descent);
-    return (m_ascent - m_descent + m_lineGap) * scale;
+    const float scale = pixelSize / (ascent_ - descent_);
+    return (ascent_ - descent_ + lineGap_) * scale;
 }
 
 Vec2 Font::Measure(std::string_view text, float pixelSize) const { return Layout(text, pixelSize).size; }
@@ -140,7 +140,7 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
     const Bake& bake = BakeFor(pixelSize);
     out.texture = bake.texture.get();
     const float k = pixelSize / bake.size;  // drawn size over baked size
-    const float unitScale = pixelSize / (m_ascent - m_descent);
+    const float unitScale = pixelSize / (ascent_ - descent_);
     const float lineHeight = LineHeight(pixelSize);
     auto find = [&](uint32_t cp) -> const stbtt_packedchar* {
         for (size_t r = 0; r < std::size(kRanges); ++r)
@@ -169,7 +169,7 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
         }
         const stbtt_packedchar* pc = find(cp);
         if (!pc) pc = find(cp = '?');
-        if (prev) penX += float(stbtt_GetCodepointKernAdvance(&m_info->info, int(prev), int(cp))) * unitScale;
+        if (prev) penX += float(stbtt_GetCodepointKernAdvance(&info_->info, int(prev), int(cp))) * unitScale;
         prev = cp;
         if (pc->x1 > pc->x0) {
             GlyphQuad q;
@@ -188,7 +188,7 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
     lines.back().width = penX;
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, l.width);
-    const float ascent = m_ascent * unitScale, descent = m_descent * unitScale;
+    const float ascent = ascent_ * unitScale, descent = descent_ * unitScale;
     const float blockHeight = ascent - descent + lineHeight * float(lines.size() - 1);
     out.size = {widest, blockHeight};
     // Vertical shift puts the anchor where asked; the first baseline sits at y = 0 so far.

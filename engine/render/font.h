@@ -58,11 +58,11 @@ private:
     Font() = default;
     const Bake& BakeFor(float pixelSize) const;
 
-    std::vector<unsigned char> m_file;
+    std::vector<unsigned char> file_;
     struct Info;
-    std::unique_ptr<Info> m_info;
-    float m_ascent = 0, m_descent = 0, m_lineGap = 0;  // font units
-    mutable std::map<int, std::unique_ptr<Bake>> m_bakes;
+    std::unique_ptr<Info> info_;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units
+    mutable std::map<int, std::unique_ptr<Bake>> bakes_;
 };
 
 // Decodes one UTF-8 code point at `i`, moving `i` past it; bad bytes read as U+FFFD.

@@ -50,14 +50,14 @@ uint32_t ShaderIdOf(std::string_view name) { return Shaders().Intern(name); }
 
 
 PropertyValue& PropertySet::Slot(PropertyId id, PropertyType type) {
-    for (auto& v : m_values)
+    for (auto& v : values_)
         if (v.id == id) {
             v.type = type;
             return v;
         }
-    if (id != prop::kColor) m_onlyColor = false;
-    m_values.push_back({id, type, {}, 0, nullptr});
-    return m_values.back();
+    if (id != prop::kColor) onlyColor_ = false;
+    values_.push_back({id, type, {}, 0, nullptr});
+    return values_.back();
 }
 
 void PropertySet::SetVector(PropertyId id, const Vec4& v) { Slot(id, PropertyType::Vector).vector = v; }
@@ -68,14 +68,14 @@ void PropertySet::SetTexture(PropertyId id, const Texture* t) {
         Slot(id, PropertyType::Texture).texture = t;
         return;
     }
-    for (size_t i = 0; i < m_values.size(); ++i)
-        if (m_values[i].id == id) {
-            m_values.erase(m_values.begin() + long(i));
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].id == id) {
+            values_.erase(values_.begin() + long(i));
             break;
         }
-    m_onlyColor = true;
-    for (const auto& v : m_values)
-        if (v.id != prop::kColor) m_onlyColor = false;
+    onlyColor_ = true;
+    for (const auto& v : values_)
+        if (v.id != prop::kColor) onlyColor_ = false;
 }
 
 Vec4 DefaultVector(PropertyId id) {
@@ -87,38 +87,38 @@ Vec4 DefaultVector(PropertyId id) {
 }
 
 Material::Material(std::string shaderName, std::string name)
-    : m_name(std::move(name)), m_shaderName(std::move(shaderName)), m_shaderId(ShaderIdOf(m_shaderName)),
-      m_id(g_nextMaterialId++) {}
+    : name_(std::move(name)), shaderName_(std::move(shaderName)), shaderId_(ShaderIdOf(shaderName_)),
+      id_(g_nextMaterialId++) {}
 
 Material::Material(const Material& o)
-    : queue(o.queue), blend(o.blend), cull(o.cull), m_name(o.m_name), m_shaderName(o.m_shaderName),
-      m_shaderId(o.m_shaderId), m_id(g_nextMaterialId++), m_props(o.m_props) {}
+    : queue(o.queue), blend(o.blend), cull(o.cull), name_(o.name_), shaderName_(o.shaderName_),
+      shaderId_(o.shaderId_), id_(g_nextMaterialId++), props_(o.props_) {}
 
 Material& Material::operator=(const Material& o) {
     if (this == &o) return *this;
     queue = o.queue;
     blend = o.blend;
     cull = o.cull;
-    m_name = o.m_name;
-    m_shaderName = o.m_shaderName;
-    m_shaderId = o.m_shaderId;
-    m_props = o.m_props;  // keeps its own id
+    name_ = o.name_;
+    shaderName_ = o.shaderName_;
+    shaderId_ = o.shaderId_;
+    props_ = o.props_;  // keeps its own id
     return *this;
 }
 
 Color Material::GetColor(std::string_view name) const {
     const PropertyId id = PropertyIdOf(name);
-    const PropertyValue* v = m_props.Find(id);
+    const PropertyValue* v = props_.Find(id);
     return Color::FromVec4(v && v->type == PropertyType::Vector ? v->vector : DefaultVector(id));
 }
 
 float Material::GetFloat(std::string_view name) const {
-    const PropertyValue* v = m_props.Find(PropertyIdOf(name));
+    const PropertyValue* v = props_.Find(PropertyIdOf(name));
     return v && v->type == PropertyType::Float ? v->number : 0.0f;
 }
 
 const Texture* Material::GetTexture(std::string_view name) const {
-    const PropertyValue* v = m_props.Find(PropertyIdOf(name));
+    const PropertyValue* v = props_.Find(PropertyIdOf(name));
     return v && v->type == PropertyType::Texture ? v->texture : nullptr;
 }
 

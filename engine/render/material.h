@@ -55,39 +55,39 @@ public:
     void SetFloat(PropertyId id, float f);
     // Null removes the texture, so the next source in the look-up order shows.
     void SetTexture(PropertyId id, const Texture* t);
-    void Clear() { m_values.clear(); m_onlyColor = true; }
-    bool Empty() const { return m_values.empty(); }
+    void Clear() { values_.clear(); onlyColor_ = true; }
+    bool Empty() const { return values_.empty(); }
     const PropertyValue* Find(PropertyId id) const {
-        for (const auto& v : m_values)
+        for (const auto& v : values_)
             if (v.id == id) return &v;
         return nullptr;
     }
     // True when nothing but "_Color" is set: such draws can share one instanced draw call.
-    bool OnlyColor() const { return m_onlyColor; }
-    const std::vector<PropertyValue>& Values() const { return m_values; }
+    bool OnlyColor() const { return onlyColor_; }
+    const std::vector<PropertyValue>& Values() const { return values_; }
 
 private:
     PropertyValue& Slot(PropertyId id, PropertyType type);
-    std::vector<PropertyValue> m_values;
-    bool m_onlyColor = true;
+    std::vector<PropertyValue> values_;
+    bool onlyColor_ = true;
 };
 
 class PropertyBlock {
 public:
-    void SetColor(std::string_view name, const Color& c) { m_set.SetColor(PropertyIdOf(name), c); }
-    void SetVector(std::string_view name, const Vec4& v) { m_set.SetVector(PropertyIdOf(name), v); }
-    void SetFloat(std::string_view name, float f) { m_set.SetFloat(PropertyIdOf(name), f); }
-    void SetTexture(std::string_view name, const Texture* t) { m_set.SetTexture(PropertyIdOf(name), t); }
-    void SetColor(PropertyId id, const Color& c) { m_set.SetColor(id, c); }
-    void SetVector(PropertyId id, const Vec4& v) { m_set.SetVector(id, v); }
-    void SetFloat(PropertyId id, float f) { m_set.SetFloat(id, f); }
-    void SetTexture(PropertyId id, const Texture* t) { m_set.SetTexture(id, t); }
-    void Clear() { m_set.Clear(); }
-    bool IsEmpty() const { return m_set.Empty(); }
-    const PropertySet& Values() const { return m_set; }
+    void SetColor(std::string_view name, const Color& c) { set_.SetColor(PropertyIdOf(name), c); }
+    void SetVector(std::string_view name, const Vec4& v) { set_.SetVector(PropertyIdOf(name), v); }
+    void SetFloat(std::string_view name, float f) { set_.SetFloat(PropertyIdOf(name), f); }
+    void SetTexture(std::string_view name, const Texture* t) { set_.SetTexture(PropertyIdOf(name), t); }
+    void SetColor(PropertyId id, const Color& c) { set_.SetColor(id, c); }
+    void SetVector(PropertyId id, const Vec4& v) { set_.SetVector(id, v); }
+    void SetFloat(PropertyId id, float f) { set_.SetFloat(id, f); }
+    void SetTexture(PropertyId id, const Texture* t) { set_.SetTexture(id, t); }
+    void Clear() { set_.Clear(); }
+    bool IsEmpty() const { return set_.Empty(); }
+    const PropertySet& Values() const { return set_; }
 
 private:
-    PropertySet m_set;
+    PropertySet set_;
 };
 
 enum class RenderQueue : uint8_t { Opaque, Transparent };
@@ -103,20 +103,20 @@ public:
     Material(const Material& other);
     Material& operator=(const Material& other);
 
-    const std::string& Name() const { return m_name; }
-    const std::string& ShaderName() const { return m_shaderName; }
-    uint32_t ShaderId() const { return m_shaderId; }
-    uint32_t Id() const { return m_id; }
+    const std::string& Name() const { return name_; }
+    const std::string& ShaderName() const { return shaderName_; }
+    uint32_t ShaderId() const { return shaderId_; }
+    uint32_t Id() const { return id_; }
 
-    void SetColor(std::string_view name, const Color& c) { m_props.SetColor(PropertyIdOf(name), c); }
-    void SetVector(std::string_view name, const Vec4& v) { m_props.SetVector(PropertyIdOf(name), v); }
-    void SetFloat(std::string_view name, float f) { m_props.SetFloat(PropertyIdOf(name), f); }
-    void SetTexture(std::string_view name, const Texture* t) { m_props.SetTexture(PropertyIdOf(name), t); }
+    void SetColor(std::string_view name, const Color& c) { props_.SetColor(PropertyIdOf(name), c); }
+    void SetVector(std::string_view name, const Vec4& v) { props_.SetVector(PropertyIdOf(name), v); }
+    void SetFloat(std::string_view name, float f) { props_.SetFloat(PropertyIdOf(name), f); }
+    void SetTexture(std::string_view name, const Texture* t) { props_.SetTexture(PropertyIdOf(name), t); }
     // The material's own value, or the shader default when it has none.
     Color GetColor(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     const Texture* GetTexture(std::string_view name) const;
-    const PropertySet& Values() const { return m_props; }
+    const PropertySet& Values() const { return props_; }
 
     // Render state. A transparent material is drawn after the opaque ones, back to front,
     // without writing depth.
@@ -130,11 +130,11 @@ public:
     }
 
 private:
-    std::string m_name;
-    std::string m_shaderName;
-    uint32_t m_shaderId;
-    uint32_t m_id;
-    PropertySet m_props;
+    std::string name_;
+    std::string shaderName_;
+    uint32_t shaderId_;
+    uint32_t id_;
+    PropertySet props_;
 };
 
 // The value a shader sees for a property nobody set: white for "_Color", "_MainTex" and the decal

@@ -21,59 +21,59 @@ struct Vertex {
 };
 }  // namespace
 
-Mesh::Mesh(MeshData data, std::string name) : m_name(std::move(name)), m_id(g_nextMeshId++) {
+Mesh::Mesh(MeshData data, std::string name) : name_(std::move(name)), id_(g_nextMeshId++) {
     SetData(std::move(data));
 }
 
 Mesh::~Mesh() {
-    if (m_vao != 0 && m_generation == render_detail::GpuGeneration()) {
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(1, &m_vbo);
-        glDeleteBuffers(1, &m_ibo);
+    if (vao_ != 0 && generation_ == render_detail::GpuGeneration()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
     }
 }
 
 void Mesh::SetData(MeshData data) {
-    m_data = std::move(data);
-    ++m_revision;
+    data_ = std::move(data);
+    ++revision_;
     Prepare();
 }
 
 void Mesh::Prepare() {
-    m_submeshes = m_data.submeshes;
-    const uint32_t n = uint32_t(m_data.indices.size());
-    if (m_submeshes.empty()) m_submeshes.push_back({0, n});
+    submeshes_ = data_.submeshes;
+    const uint32_t n = uint32_t(data_.indices.size());
+    if (submeshes_.empty()) submeshes_.push_back({0, n});
     // A submesh reaching past the index list is cut short rather than read out of bounds.
-    for (auto& s : m_submeshes) {
+    for (auto& s : submeshes_) {
         s.indexStart = std::min(s.indexStart, n);
         s.indexCount = std::min(s.indexCount, n - s.indexStart);
     }
     Vec3 lo(0), hi(0);
-    if (!m_data.positions.empty()) {
-        lo = hi = m_data.positions[0];
-        for (const auto& p : m_data.positions) {
+    if (!data_.positions.empty()) {
+        lo = hi = data_.positions[0];
+        for (const auto& p : data_.positions) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
     }
-    m_boundsCenter = (lo + hi) * 0.5f;
-    m_boundsRadius = glm::length(hi - lo) * 0.5f;
+    boundsCenter_ = (lo + hi) * 0.5f;
+    boundsRadius_ = glm::length(hi - lo) * 0.5f;
 }
 
 unsigned Mesh::Bind() const {
     const uint32_t gen = render_detail::GpuGeneration();
-    if (m_generation != gen) {
-        m_vao = m_vbo = m_ibo = 0;
-        m_uploadedRevision = 0;
-        m_generation = gen;
+    if (generation_ != gen) {
+        vao_ = vbo_ = ibo_ = 0;
+        uploadedRevision_ = 0;
+        generation_ = gen;
     }
-    if (m_vao == 0) {
-        glGenVertexArrays(1, &m_vao);
-        glGenBuffers(1, &m_vbo);
-        glGenBuffers(1, &m_ibo);
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    if (vao_ == 0) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         const GLsizei stride = sizeof(Vertex);
         glEnableVertexAttribArray(vertex_attrib::kPosition);
         glVertexAttribPointer(vertex_attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, pos));
@@ -90,29 +90,29 @@ unsigned Mesh::Bind() const {
             glVertexAttribDivisor(vertex_attrib::kWorld0 + i, 1);
         }
     } else {
-        glBindVertexArray(m_vao);
+        glBindVertexArray(vao_);
     }
-    if (m_uploadedRevision != m_revision) {
-        const size_t n = m_data.positions.size();
+    if (uploadedRevision_ != revision_) {
+        const size_t n = data_.positions.size();
         std::vector<Vertex> verts(n);
         for (size_t i = 0; i < n; ++i) {
             Vertex& v = verts[i];
-            const Vec3& p = m_data.positions[i];
-            const Vec3 nn = i < m_data.normals.size() ? m_data.normals[i] : Vec3(0, 1, 0);
-            const Vec2 uv = i < m_data.uvs.size() ? m_data.uvs[i] : Vec2(0, 0);
-            const Vec4 c = i < m_data.colors.size() ? m_data.colors[i] : Vec4(1, 1, 1, 1);
+            const Vec3& p = data_.positions[i];
+            const Vec3 nn = i < data_.normals.size() ? data_.normals[i] : Vec3(0, 1, 0);
+            const Vec2 uv = i < data_.uvs.size() ? data_.uvs[i] : Vec2(0, 0);
+            const Vec4 c = i < data_.colors.size() ? data_.colors[i] : Vec4(1, 1, 1, 1);
             v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}, {c.x, c.y, c.z, c.w}};
         }
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
         // Indices past the vertex list would read garbage on the GPU; they are dropped here.
-        std::vector<uint32_t> idx = m_data.indices;
+        std::vector<uint32_t> idx = data_.indices;
         for (auto& i : idx)
             if (i >= n) i = 0;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-        m_uploadedRevision = m_revision;
+        uploadedRevision_ = revision_;
     }
-    return m_vao;
+    return vao_;
 }
 
 }  // namespace engine

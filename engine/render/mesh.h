@@ -17,16 +17,16 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    const std::string& Name() const { return m_name; }
-    const MeshData& Data() const { return m_data; }
+    const std::string& Name() const { return name_; }
+    const MeshData& Data() const { return data_; }
     void SetData(MeshData data);
 
-    int SubmeshCount() const { return int(m_submeshes.size()); }
-    const SubMesh& GetSubmesh(int i) const { return m_submeshes[size_t(i)]; }
+    int SubmeshCount() const { return int(submeshes_.size()); }
+    const SubMesh& GetSubmesh(int i) const { return submeshes_[size_t(i)]; }
     // Bounding sphere in mesh space (for culling and transparent sorting).
-    const Vec3& BoundsCenter() const { return m_boundsCenter; }
-    float BoundsRadius() const { return m_boundsRadius; }
-    uint32_t Id() const { return m_id; }
+    const Vec3& BoundsCenter() const { return boundsCenter_; }
+    float BoundsRadius() const { return boundsRadius_; }
+    uint32_t Id() const { return id_; }
 
     // Renderer only: binds the vertex array, uploading first when needed. Returns the VAO.
     unsigned Bind() const;
@@ -34,16 +34,16 @@ public:
 private:
     void Prepare();
 
-    std::string m_name;
-    MeshData m_data;
-    std::vector<SubMesh> m_submeshes;
-    Vec3 m_boundsCenter{0, 0, 0};
-    float m_boundsRadius = 0;
-    uint32_t m_id = 0;
-    uint32_t m_revision = 1;
-    mutable uint32_t m_uploadedRevision = 0;
-    mutable uint32_t m_generation = 0;
-    mutable unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
+    std::string name_;
+    MeshData data_;
+    std::vector<SubMesh> submeshes_;
+    Vec3 boundsCenter_{0, 0, 0};
+    float boundsRadius_ = 0;
+    uint32_t id_ = 0;
+    uint32_t revision_ = 1;
+    mutable uint32_t uploadedRevision_ = 0;
+    mutable uint32_t generation_ = 0;
+    mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 
 // Vertex attribute locations shared by the mesh layout and every shader.

@@ -83,11 +83,11 @@ public:
     // (the web build passes its packed copy). Returns false with a message on failure; text
     // then draws nothing, everything else still works.
     bool Init(std::string* error = nullptr, const std::string& fontPath = kDefaultFontPath);
-    bool IsReady() const { return m_ready; }
+    bool IsReady() const { return ready_; }
 
     void BeginFrame(int width, int height, const Color& clearColor);
     void SetCamera(const Mat4& view, const Mat4& proj, const Vec3& position);
-    void SetEnvironment(const Environment& env) { m_env = env; }
+    void SetEnvironment(const Environment& env) { env_ = env; }
 
     // A mesh drawn with `world`. `materials` holds one material per submesh, or a single one for
     // all submeshes; a submesh without a material is not drawn. `whole` is the renderer's
@@ -129,29 +129,29 @@ public:
     // bottom-left in x and y, and its depth along the camera's view (negative: behind it).
     Vec3 WorldToScreen(const Vec3& world) const;
 
-    RenderStats LastFrameStats() const { return m_lastStats; }
+    RenderStats LastFrameStats() const { return lastStats_; }
     // The GL errors raised since the last call ("" when none), e.g. "GL_INVALID_OPERATION".
     // Tests check it after drawing; a release loop may log it once in a while.
     std::string TakeGlErrors() const;
     // RGBA8 rows bottom row first, from the framebuffer drawn to (call after EndFrame).
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
-    std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, m_width, m_height); }
+    std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, width_, height_); }
 
-    const Font* DefaultFont() const { return m_font.get(); }
-    const Texture* WhiteTexture() const { return m_white.get(); }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    const Font* DefaultFont() const { return font_.get(); }
+    const Texture* WhiteTexture() const { return white_.get(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> m_impl;
-    bool m_ready = false;
-    int m_width = 0, m_height = 0;
-    Environment m_env;
-    RenderStats m_lastStats;
-    std::unique_ptr<Font> m_font;
-    std::unique_ptr<Texture> m_white;
+    std::unique_ptr<Impl> impl_;
+    bool ready_ = false;
+    int width_ = 0, height_ = 0;
+    Environment env_;
+    RenderStats lastStats_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<Texture> white_;
 };
 
 }  // namespace engine

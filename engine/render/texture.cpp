@@ -28,14 +28,14 @@ void NextGpuGeneration() { ++g_generation; }
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> pixels,
                  TextureFilter filter, TextureWrap wrap)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(pixels)),
-      m_filter(filter), m_wrap(wrap) {
-    m_pixels.resize(size_t(m_width) * size_t(m_height) * 4, 0);
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)),
+      filter_(filter), wrap_(wrap) {
+    pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
 }
 
 Texture::~Texture() {
     // A name from an older context is not ours to delete any more.
-    if (m_handle != 0 && m_generation == render_detail::GpuGeneration()) glDeleteTextures(1, &m_handle);
+    if (handle_ != 0 && generation_ == render_detail::GpuGeneration()) glDeleteTextures(1, &handle_);
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string* error, TextureWrap wrap) {
@@ -56,7 +56,7 @@ std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string* err
 
 std::unique_ptr<Texture> Texture::Alpha(std::string name, int w, int h, std::vector<uint8_t> coverage) {
     auto t = std::make_unique<Texture>(std::move(name), 0, 0, std::vector<uint8_t>{});
-    t->m_alphaOnly = true;
+    t->alphaOnly_ = true;
     t->SetPixels(w, h, std::move(coverage));
     return t;
 }
@@ -74,57 +74,57 @@ std::unique_ptr<Texture> Texture::Solid(std::string name, const Color& c) {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> pixels) {
-    m_width = width;
-    m_height = height;
-    m_pixels = std::move(pixels);
-    m_pixels.resize(size_t(m_width) * size_t(m_height) * (m_alphaOnly ? 1 : 4), 0);
-    ++m_revision;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    pixels_.resize(size_t(width_) * size_t(height_) * (alphaOnly_ ? 1 : 4), 0);
+    ++revision_;
 }
 
 unsigned Texture::GpuHandle() const {
     const uint32_t gen = render_detail::GpuGeneration();
-    if (m_generation != gen) {
-        m_handle = 0;
-        m_uploadedRevision = 0;
-        m_generation = gen;
+    if (generation_ != gen) {
+        handle_ = 0;
+        uploadedRevision_ = 0;
+        generation_ = gen;
     }
-    if (m_handle != 0 && m_uploadedRevision == m_revision) return m_handle;
-    if (m_handle == 0) glGenTextures(1, &m_handle);
-    glBindTexture(GL_TEXTURE_2D, m_handle);
+    if (handle_ != 0 && uploadedRevision_ == revision_) return handle_;
+    if (handle_ == 0) glGenTextures(1, &handle_);
+    glBindTexture(GL_TEXTURE_2D, handle_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Alpha-only textures are single-channel red; the stream shader reads them as coverage.
-    glTexImage2D(GL_TEXTURE_2D, 0, m_alphaOnly ? GL_R8 : GL_RGBA8, m_width, m_height, 0, m_alphaOnly ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, m_pixels.empty() ? nullptr : m_pixels.data());
-    const bool linear = m_filter == TextureFilter::Linear;
+    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly_ ? GL_R8 : GL_RGBA8, width_, height_, 0, alphaOnly_ ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels_.empty() ? nullptr : pixels_.data());
+    const bool linear = filter_ == TextureFilter::Linear;
     // Mipmaps only for repeating (world) textures; UI and glyph atlases are drawn near 1:1.
-    const bool mips = linear && m_wrap == TextureWrap::Repeat;
+    const bool mips = linear && wrap_ == TextureWrap::Repeat;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = m_wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    m_uploadedRevision = m_revision;
-    return m_handle;
+    uploadedRevision_ = revision_;
+    return handle_;
 }
 
-SpriteAtlas::SpriteAtlas(std::unique_ptr<Texture> owned) : m_owned(std::move(owned)), m_texture(m_owned.get()) {}
+SpriteAtlas::SpriteAtlas(std::unique_ptr<Texture> owned) : owned_(std::move(owned)), texture_(owned_.get()) {}
 
 void SpriteAtlas::Add(const std::string& name, const Vec4& r) {
     Sprite s;
     s.name = name;
-    s.texture = m_texture;
+    s.texture = texture_;
     s.pixelRect = r;
-    const float w = float(m_texture ? m_texture->Width() : 1);
-    const float h = float(m_texture ? m_texture->Height() : 1);
+    const float w = float(texture_ ? texture_->Width() : 1);
+    const float h = float(texture_ ? texture_->Height() : 1);
     s.uv = {r.x / w, 1.0f - (r.y + r.w) / h, (r.x + r.z) / w, 1.0f - r.y / h};
-    m_sprites[name] = std::move(s);
+    sprites_[name] = std::move(s);
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
-    auto it = m_sprites.find(std::string(name));
-    return it == m_sprites.end() ? nullptr : &it->second;
+    auto it = sprites_.find(std::string(name));
+    return it == sprites_.end() ? nullptr : &it->second;
 }
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath, std::string* error) {

@@ -29,7 +29,7 @@ public:
     // One byte of coverage per pixel, drawn as white with that alpha (glyph atlases): a quarter
     // of the memory of RGBA.
     static std::unique_ptr<Texture> Alpha(std::string name, int width, int height, std::vector<uint8_t> coverage);
-    bool IsAlphaOnly() const { return m_alphaOnly; }
+    bool IsAlphaOnly() const { return alphaOnly_; }
 
     // A PNG (or any format stb_image reads) from a file. On failure returns null and sets
     // `error` to "path: reason".
@@ -38,31 +38,31 @@ public:
     // A texture of one colour (2x2 pixels, so that filtering has nothing to blend).
     static std::unique_ptr<Texture> Solid(std::string name, const Color& color);
 
-    const std::string& Name() const { return m_name; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // RGBA8 (four bytes a pixel), or one byte a pixel for an alpha-only texture.
-    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
     // Replaces the pixels (same or new size); the GL copy follows on next use.
     void SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomRowFirst);
-    void SetFilter(TextureFilter filter) { m_filter = filter; ++m_revision; }
-    void SetWrap(TextureWrap wrap) { m_wrap = wrap; ++m_revision; }
+    void SetFilter(TextureFilter filter) { filter_ = filter; ++revision_; }
+    void SetWrap(TextureWrap wrap) { wrap_ = wrap; ++revision_; }
 
     // Renderer only: the GL name of the up-to-date GPU copy (uploads when needed).
     unsigned GpuHandle() const;
 
 private:
-    std::string m_name;
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<uint8_t> m_pixels;
-    TextureFilter m_filter;
-    TextureWrap m_wrap;
-    bool m_alphaOnly = false;
-    uint32_t m_revision = 1;
-    mutable unsigned m_handle = 0;
-    mutable uint32_t m_uploadedRevision = 0;
-    mutable uint32_t m_generation = 0;
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    TextureFilter filter_;
+    TextureWrap wrap_;
+    bool alphaOnly_ = false;
+    uint32_t revision_ = 1;
+    mutable unsigned handle_ = 0;
+    mutable uint32_t uploadedRevision_ = 0;
+    mutable uint32_t generation_ = 0;
 };
 
 // A named part of a texture. `uv` is (u0, v0, u1, v1) with v up; `pixelRect` is the authored
@@ -82,19 +82,19 @@ class SpriteAtlas {
 public:
     static std::unique_ptr<SpriteAtlas> Load(const std::string& jsonPath, std::string* error);
     // An atlas over an existing texture (owned elsewhere); add sprites with Add.
-    explicit SpriteAtlas(const Texture* texture) : m_texture(texture) {}
+    explicit SpriteAtlas(const Texture* texture) : texture_(texture) {}
     SpriteAtlas(std::unique_ptr<Texture> owned);
 
-    const Texture* GetTexture() const { return m_texture; }
+    const Texture* GetTexture() const { return texture_; }
     void Add(const std::string& name, const Vec4& pixelRect);
     // Null when the atlas has no sprite of that name.
     const Sprite* Find(std::string_view name) const;
-    size_t Size() const { return m_sprites.size(); }
+    size_t Size() const { return sprites_.size(); }
 
 private:
-    std::unique_ptr<Texture> m_owned;
-    const Texture* m_texture = nullptr;
-    std::unordered_map<std::string, Sprite> m_sprites;
+    std::unique_ptr<Texture> owned_;
+    const Texture* texture_ = nullptr;
+    std::unordered_map<std::string, Sprite> sprites_;
 };
 
 }  // namespace engine

@@ -25,7 +25,9 @@ public:
     // Lines go to a string instead (tests).
     void OpenInMemory();
     const std::string& Memory() const { return memory_; }
-    void Close();
+    // False, with "file: reason" in `error`, when some of the trace could not be written (a
+    // full disk, a closed pipe): the run must not pass for one that left its trace.
+    bool Close(std::string* error = nullptr);
 
     // --until: remembers when the named event is first raised.
     void SetUntil(std::string eventName) { until_ = std::move(eventName); }
@@ -57,6 +59,8 @@ private:
     static inline TraceSink* current_ = nullptr;
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
+    std::string path_;
+    int writeErrno_ = 0;  // the first failed write's errno, 0 while all went well
     bool inMemory_ = false;
     std::string line_;
     std::string until_;

@@ -35,6 +35,7 @@ engine::UIButton* Autoplay::FindButton(engine::Runtime& rt) {
 }
 
 void Autoplay::operator()(engine::Runtime& rt, double now) {
+    steering_.Step(rt, now);
     engine::Input& input = rt.GetInput();
     if (pressed_) {
         input.FeedPointerUp(at_);

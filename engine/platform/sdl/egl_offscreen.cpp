@@ -29,13 +29,13 @@ struct Egl {
 class EglSurface final : public GlSurface {
 public:
     ~EglSurface() override {
-        if (m_display != EGL_NO_DISPLAY) {
-            m_makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (m_context != EGL_NO_CONTEXT) m_destroyContext(m_display, m_context);
-            if (m_surface != EGL_NO_SURFACE) m_destroySurface(m_display, m_surface);
-            m_terminate(m_display);
+        if (display_ != EGL_NO_DISPLAY) {
+            makeCurrent_(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (context_ != EGL_NO_CONTEXT) destroyContext_(display_, context_);
+            if (surface_ != EGL_NO_SURFACE) destroySurface_(display_, surface_);
+            terminate_(display_);
         }
-        if (m_egl.lib) SDL_UnloadObject(m_egl.lib);
+        if (egl_.lib) SDL_UnloadObject(egl_.lib);
     }
 
     bool Open(int w, int h, std::string* error) {
@@ -43,24 +43,24 @@ public:
             if (error) *error = "EGL offscreen: " + what;
             return false;
         };
-        m_egl.lib = SDL_LoadObject("libEGL.so.1");
-        if (!m_egl.lib) return fail(std::string("cannot load libEGL.so.1: ") + SDL_GetError());
-        m_egl.getProc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(SDL_LoadFunction(m_egl.lib, "eglGetProcAddress"));
-        auto getDisplay = m_egl.Get<PFNEGLGETDISPLAYPROC>("eglGetDisplay");
-        auto getPlatformDisplay = m_egl.Get<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
-        auto initialize = m_egl.Get<PFNEGLINITIALIZEPROC>("eglInitialize");
-        auto bindApi = m_egl.Get<PFNEGLBINDAPIPROC>("eglBindAPI");
-        auto chooseConfig = m_egl.Get<PFNEGLCHOOSECONFIGPROC>("eglChooseConfig");
-        auto createPbuffer = m_egl.Get<PFNEGLCREATEPBUFFERSURFACEPROC>("eglCreatePbufferSurface");
-        auto createContext = m_egl.Get<PFNEGLCREATECONTEXTPROC>("eglCreateContext");
-        auto getError = m_egl.Get<PFNEGLGETERRORPROC>("eglGetError");
-        m_makeCurrent = m_egl.Get<PFNEGLMAKECURRENTPROC>("eglMakeCurrent");
-        m_swap = m_egl.Get<PFNEGLSWAPBUFFERSPROC>("eglSwapBuffers");
-        m_destroyContext = m_egl.Get<PFNEGLDESTROYCONTEXTPROC>("eglDestroyContext");
-        m_destroySurface = m_egl.Get<PFNEGLDESTROYSURFACEPROC>("eglDestroySurface");
-        m_terminate = m_egl.Get<PFNEGLTERMINATEPROC>("eglTerminate");
+        egl_.lib = SDL_LoadObject("libEGL.so.1");
+        if (!egl_.lib) return fail(std::string("cannot load libEGL.so.1: ") + SDL_GetError());
+        egl_.getProc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(SDL_LoadFunction(egl_.lib, "eglGetProcAddress"));
+        auto getDisplay = egl_.Get<PFNEGLGETDISPLAYPROC>("eglGetDisplay");
+        auto getPlatformDisplay = egl_.Get<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
+        auto initialize = egl_.Get<PFNEGLINITIALIZEPROC>("eglInitialize");
+        auto bindApi = egl_.Get<PFNEGLBINDAPIPROC>("eglBindAPI");
+        auto chooseConfig = egl_.Get<PFNEGLCHOOSECONFIGPROC>("eglChooseConfig");
+        auto createPbuffer = egl_.Get<PFNEGLCREATEPBUFFERSURFACEPROC>("eglCreatePbufferSurface");
+        auto createContext = egl_.Get<PFNEGLCREATECONTEXTPROC>("eglCreateContext");
+        auto getError = egl_.Get<PFNEGLGETERRORPROC>("eglGetError");
+        makeCurrent_ = egl_.Get<PFNEGLMAKECURRENTPROC>("eglMakeCurrent");
+        swap_ = egl_.Get<PFNEGLSWAPBUFFERSPROC>("eglSwapBuffers");
+        destroyContext_ = egl_.Get<PFNEGLDESTROYCONTEXTPROC>("eglDestroyContext");
+        destroySurface_ = egl_.Get<PFNEGLDESTROYSURFACEPROC>("eglDestroySurface");
+        terminate_ = egl_.Get<PFNEGLTERMINATEPROC>("eglTerminate");
         if (!getDisplay || !initialize || !bindApi || !chooseConfig || !createPbuffer || !createContext ||
-            !m_makeCurrent || !m_swap || !m_destroyContext || !m_destroySurface || !m_terminate || !getError)
+            !makeCurrent_ || !swap_ || !destroyContext_ || !destroySurface_ || !terminate_ || !getError)
             return fail("libEGL lacks a core function");
         auto code = [&] {
             char buf[32];
@@ -70,13 +70,13 @@ public:
 
         // Surfaceless needs no display server and no GPU device; the default display may.
         const char* how = "surfaceless";
-        m_display = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+        display_ = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
                                        : EGL_NO_DISPLAY;
         EGLint major = 0, minor = 0;
-        if (m_display == EGL_NO_DISPLAY || !initialize(m_display, &major, &minor)) {
+        if (display_ == EGL_NO_DISPLAY || !initialize(display_, &major, &minor)) {
             how = "default display";
-            m_display = getDisplay(EGL_DEFAULT_DISPLAY);
-            if (m_display == EGL_NO_DISPLAY || !initialize(m_display, &major, &minor))
+            display_ = getDisplay(EGL_DEFAULT_DISPLAY);
+            if (display_ == EGL_NO_DISPLAY || !initialize(display_, &major, &minor))
                 return fail("no display can be initialised" + code());
         }
         if (!bindApi(EGL_OPENGL_ES_API)) return fail("eglBindAPI(GLES)" + code());
@@ -85,44 +85,44 @@ public:
                                         EGL_DEPTH_SIZE, 24, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
-        if (!chooseConfig(m_display, configAttribs, &config, 1, &count) || count < 1)
+        if (!chooseConfig(display_, configAttribs, &config, 1, &count) || count < 1)
             return fail(std::string("no GLES 3 pbuffer config on the ") + how + code());
         const EGLint surfaceAttribs[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
-        m_surface = createPbuffer(m_display, config, surfaceAttribs);
-        if (m_surface == EGL_NO_SURFACE) return fail("eglCreatePbufferSurface" + code());
+        surface_ = createPbuffer(display_, config, surfaceAttribs);
+        if (surface_ == EGL_NO_SURFACE) return fail("eglCreatePbufferSurface" + code());
         const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-        m_context = createContext(m_display, config, EGL_NO_CONTEXT, contextAttribs);
-        if (m_context == EGL_NO_CONTEXT) return fail("eglCreateContext(GLES 3.0)" + code());
+        context_ = createContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
+        if (context_ == EGL_NO_CONTEXT) return fail("eglCreateContext(GLES 3.0)" + code());
         if (!MakeCurrent()) return fail("eglMakeCurrent" + code());
-        m_width = w;
-        m_height = h;
+        width_ = w;
+        height_ = h;
         using GetString = const unsigned char* (*)(unsigned);
-        auto getString = reinterpret_cast<GetString>(m_egl.getProc ? m_egl.getProc("glGetString") : nullptr);
+        auto getString = reinterpret_cast<GetString>(egl_.getProc ? egl_.getProc("glGetString") : nullptr);
         const unsigned char* version = getString ? getString(0x1F02) : nullptr;  // GL_VERSION
-        m_description = std::string("EGL ") + how + " pbuffer: " +
+        description_ = std::string("EGL ") + how + " pbuffer: " +
                         (version ? reinterpret_cast<const char*>(version) : "unknown GL");
         return true;
     }
 
-    int Width() const override { return m_width; }
-    int Height() const override { return m_height; }
-    void SwapBuffers() override { m_swap(m_display, m_surface); }
-    bool MakeCurrent() override { return m_makeCurrent(m_display, m_surface, m_surface, m_context) == EGL_TRUE; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SwapBuffers() override { swap_(display_, surface_); }
+    bool MakeCurrent() override { return makeCurrent_(display_, surface_, surface_, context_) == EGL_TRUE; }
     bool PumpEvents(EventSink&) override { return true; }
-    const std::string& Description() const override { return m_description; }
+    const std::string& Description() const override { return description_; }
 
 private:
-    Egl m_egl;
-    EGLDisplay m_display = EGL_NO_DISPLAY;
-    EGLSurface m_surface = EGL_NO_SURFACE;
-    EGLContext m_context = EGL_NO_CONTEXT;
-    PFNEGLMAKECURRENTPROC m_makeCurrent = nullptr;
-    PFNEGLSWAPBUFFERSPROC m_swap = nullptr;
-    PFNEGLDESTROYCONTEXTPROC m_destroyContext = nullptr;
-    PFNEGLDESTROYSURFACEPROC m_destroySurface = nullptr;
-    PFNEGLTERMINATEPROC m_terminate = nullptr;
-    int m_width = 0, m_height = 0;
-    std::string m_description;
+    Egl egl_;
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLSurface surface_ = EGL_NO_SURFACE;
+    EGLContext context_ = EGL_NO_CONTEXT;
+    PFNEGLMAKECURRENTPROC makeCurrent_ = nullptr;
+    PFNEGLSWAPBUFFERSPROC swap_ = nullptr;
+    PFNEGLDESTROYCONTEXTPROC destroyContext_ = nullptr;
+    PFNEGLDESTROYSURFACEPROC destroySurface_ = nullptr;
+    PFNEGLTERMINATEPROC terminate_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string description_;
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/frame_loop.h"
+#include "engine/input/input.h"
+
 namespace engine::platform {
 
-enum class PointerPhase : uint8_t { Down, Move, Up, Cancel };
+using engine::PointerPhase;
 
 // What the event pump reports. Positions are pixels of the drawable, origin bottom-left, +Y up.
 class EventSink {
@@ -22,9 +25,8 @@ public:
     // `button`: 0 left, 1 right, 2 middle. Touches are not repeated here.
     virtual void OnMouseButton(int button, bool down, float x, float y) {}
     virtual void OnMouseMove(float x, float y) {}
-    // Lower-case key names: "left", "right", "a", "d", "space", "escape", "return", ...
-    // Auto-repeats are dropped.
-    virtual void OnKey(const std::string& key, bool down) {}
+    // The keys the game knows (engine::Key); others and auto-repeats are dropped.
+    virtual void OnKey(Key key, bool down) {}
     virtual void OnResize(int width, int height) {}
     // True when the window loses focus, is hidden or minimised; false when it is back.
     virtual void OnPause(bool paused) {}

@@ -1,58 +1,38 @@
 // The desktop platform: a window (or, for headless runs that ask for screenshots, an offscreen
-// surface), the event pump feeding the input model, and the frame loop calling the run's Step.
-// While the window is hidden or has lost focus the game does not advance.
+// surface) whose events go to the shared frame loop, and the loop that says when a frame is due
+// and swaps the picture. While the window is hidden or has lost focus the game does not advance.
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
-#include "engine/graphics/render_service.h"
 #include "engine/platform/platform_main.h"
 #include "engine/platform/sdl/gl_context.h"
-#include "engine/render/png_writer.h"
 
 namespace engine {
 
 namespace {
 
-class InputFeed : public platform::EventSink {
+class LoopFeed : public platform::EventSink {
 public:
-    explicit InputFeed(Input& in) : in_(in) {}
-    void OnTouch(int64_t finger, platform::PointerPhase phase, float x, float y) override {
-        const int id = int(finger & 0x7fffffff);
-        switch (phase) {
-            case platform::PointerPhase::Down: in_.FeedTouchDown(id, {x, y}); break;
-            case platform::PointerPhase::Move: in_.FeedTouchMove(id, {x, y}); break;
-            case platform::PointerPhase::Up: in_.FeedTouchUp(id, {x, y}); break;
-            case platform::PointerPhase::Cancel: in_.FeedTouchCancel(id); break;
-        }
-    }
-    void OnMouseButton(int button, bool down, float x, float y) override {
-        if (button != 0) return;
-        if (down) {
-            in_.FeedPointerDown({x, y});
-        } else {
-            in_.FeedPointerUp({x, y});
-        }
-    }
-    void OnMouseMove(float x, float y) override { in_.FeedPointerMove({x, y}); }
-    void OnKey(const std::string& key, bool down) override {
-        if (key == "left") in_.FeedKey(Key::Left, down);
-        else if (key == "right") in_.FeedKey(Key::Right, down);
-        else if (key == "a") in_.FeedKey(Key::A, down);
-        else if (key == "d") in_.FeedKey(Key::D, down);
-        else if (key == "space") in_.FeedKey(Key::Space, down);
-        else if (key == "escape") in_.FeedKey(Key::Escape, down);
-    }
-    void OnResize(int w, int h) override { resized = true, width = w, height = h; }
+    explicit LoopFeed(FrameLoop& loop) : loop_(loop) {}
+    void OnTouch(int64_t finger, PointerPhase phase, float x, float y) override { loop_.Touch(finger, phase, {x, y}); }
+    void OnMouseButton(int button, bool down, float x, float y) override { loop_.MouseButton(button, down, {x, y}); }
+    void OnMouseMove(float x, float y) override { loop_.MouseMove({x, y}); }
+    void OnKey(Key key, bool down) override { loop_.KeyChange(key, down); }
+    void OnResize(int w, int h) override { resized = true; }
     void OnQuit() override { quit = true; }
 
     bool resized = false, quit = false;
-    int width = 0, height = 0;
 
 private:
-    Input& in_;
+    FrameLoop& loop_;
 };
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -74,64 +54,39 @@ int RunWithPlatform(GameRun& run) {
         std::fprintf(stderr, "tunerun: cannot draw: %s\n", error.c_str());
         return 1;
     }
-    Runtime& rt = run.GetRuntime();
-    auto& rs = rt.Get<RenderService>();
-    if (!rs.Attach(&error)) {
+    FrameLoop loop(run, true);
+    if (!loop.Start(surface->Width(), surface->Height(), !o.headless, &error)) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     } else if (!error.empty()) {
-        rt.Log("warning", error);
+        run.GetRuntime().Log("warning", error);
     }
-    rs.SetScreenSize(surface->Width(), surface->Height());
-    rt.GetInput().SetScreenSize(surface->Width(), surface->Height());
-    rt.GetInput().SetMouseDragAsTouch(!o.headless);
 
-    InputFeed feed(rt.GetInput());
-    auto last = std::chrono::steady_clock::now();
-    std::vector<ScreenshotRequest> shots = o.screenshots;
+    LoopFeed feed(loop);
+    FrameClock clock;
+    clock.Restart(Seconds(std::chrono::steady_clock::now()));
     while (true) {
         if (!surface->PumpEvents(feed) || feed.quit) break;
         if (feed.resized) {
             feed.resized = false;
-            rs.SetScreenSize(surface->Width(), surface->Height());
-            rt.GetInput().SetScreenSize(surface->Width(), surface->Height());
+            loop.Resize(surface->Width(), surface->Height());
         }
-        const auto now = std::chrono::steady_clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
+        const double real = clock.Tick(Seconds(std::chrono::steady_clock::now()));
         if (surface->Paused()) {
             // Hidden or unfocused: the game waits, and the time away does not count.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = std::chrono::steady_clock::now();
+            clock.Restart(Seconds(std::chrono::steady_clock::now()));
             continue;
         }
-        if (real > 0.1) real = 0.1;  // a long stall (a breakpoint, a drag of the window) is one slow frame
-        const double frameTime = run.Now();
-        const long long framesBefore = run.FramesRun();
-        const bool more = run.Step(real);
-        // A Step that ends the run draws nothing: what the surface holds is an older frame.
-        const bool drew = run.FramesRun() != framesBefore;
-        for (auto& s : shots) {
-            if (s.done || !drew || frameTime + 1e-9 < s.seconds) continue;
-            s.done = true;
-            const auto pixels = rs.GetRenderer()->ReadPixels();
-            std::string err;
-            if (!WritePng(s.file, surface->Width(), surface->Height(), pixels, &err))
-                std::fprintf(stderr, "tunerun: %s\n", err.c_str());
-        }
+        const bool more = loop.Frame(real);
         surface->SwapBuffers();
         if (!more) break;
         if (o.headless) {
-            bool pending = false;
-            for (auto& s : shots) pending = pending || !s.done;
             const bool bounded = o.frames || o.seconds || !o.until.empty();
-            if (!pending && !bounded) break;
+            if (!loop.ScreenshotsPending() && !bounded) break;
         }
     }
-    for (const auto& s : shots)
-        if (!s.done)
-            std::fprintf(stderr, "tunerun: %s: no frame was drawn at %g s (the run stopped at %g s)\n", s.file.c_str(),
-                         s.seconds, run.Now());
+    loop.ReportMissedScreenshots();
     return run.ExitCode();
 }
 

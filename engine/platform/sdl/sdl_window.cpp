@@ -12,7 +12,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace engine::platform {
@@ -53,18 +52,25 @@ std::string GlDescription() {
     return str(kVersion) + " (" + str(kRenderer) + ")";
 }
 
-std::string KeyName(SDL_Keycode key) {
-    std::string n = SDL_GetKeyName(key);
-    for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return n;
+// The desktop's keys for the game's: the arrows and A/D steer, space and escape as labelled.
+bool ToKey(SDL_Keycode code, Key* key) {
+    switch (code) {
+        case SDLK_LEFT: *key = Key::Left; return true;
+        case SDLK_RIGHT: *key = Key::Right; return true;
+        case SDLK_a: *key = Key::A; return true;
+        case SDLK_d: *key = Key::D; return true;
+        case SDLK_SPACE: *key = Key::Space; return true;
+        case SDLK_ESCAPE: *key = Key::Escape; return true;
+        default: return false;
+    }
 }
 }  // namespace
 
 std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool offscreen, std::string* error) {
     if (!AcquireVideo(offscreen, error)) return nullptr;
     std::unique_ptr<SdlSurface> s(new SdlSurface());
-    s->m_ownsVideo = true;  // from here on the destructor releases SDL video
-    s->m_offscreen = offscreen;
+    s->ownsVideo_ = true;  // from here on the destructor releases SDL video
+    s->offscreen_ = offscreen;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -103,7 +109,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
         if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
         return nullptr;
     }
-    s->m_window = win;
+    s->window_ = win;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx && !offscreen && opt.msaaSamples > 0) {
         // Some drivers make no multisampled context; a plain one is better than none.
@@ -111,7 +117,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        s->m_window = win;
+        s->window_ = win;
         ctx = win ? SDL_GL_CreateContext(win) : nullptr;
     }
     if (!ctx) {
@@ -119,87 +125,87 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
                             SDL_GetCurrentVideoDriver() + ": " + SDL_GetError();
         return nullptr;  // the destructor closes the window and releases SDL
     }
-    s->m_context = ctx;
+    s->context_ = ctx;
     SDL_GL_MakeCurrent(win, ctx);
     if (!offscreen) SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
     s->UpdateSize();
-    s->m_description = std::string("SDL ") + SDL_GetCurrentVideoDriver() + (offscreen ? " offscreen" : " window") +
+    s->description_ = std::string("SDL ") + SDL_GetCurrentVideoDriver() + (offscreen ? " offscreen" : " window") +
                        ": " + GlDescription();
     return s;
 }
 
 SdlSurface::~SdlSurface() {
-    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-    if (m_ownsVideo) ReleaseVideo();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (ownsVideo_) ReleaseVideo();
 }
 
 void SdlSurface::UpdateSize() {
-    auto* win = static_cast<SDL_Window*>(m_window);
-    SDL_GL_GetDrawableSize(win, &m_width, &m_height);
-    SDL_GetWindowSize(win, &m_windowWidth, &m_windowHeight);
-    if (m_width <= 0 || m_height <= 0) {
-        m_width = m_windowWidth;
-        m_height = m_windowHeight;
+    auto* win = static_cast<SDL_Window*>(window_);
+    SDL_GL_GetDrawableSize(win, &width_, &height_);
+    SDL_GetWindowSize(win, &windowWidth_, &windowHeight_);
+    if (width_ <= 0 || height_ <= 0) {
+        width_ = windowWidth_;
+        height_ = windowHeight_;
     }
 }
 
-void SdlSurface::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window)); }
+void SdlSurface::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 bool SdlSurface::MakeCurrent() {
     // SDL skips the call when it believes this context is current already, which is wrong after
     // another API (the EGL fallback) has changed the current context behind its back.
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
-    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context)) == 0;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 void SdlSurface::SetPaused(EventSink& sink) {
-    const bool paused = m_focusLost || m_hidden || m_minimized;
-    if (paused == m_paused) return;
-    m_paused = paused;
+    const bool paused = focusLost_ || hidden_ || minimized_;
+    if (paused == paused_) return;
+    paused_ = paused;
     sink.OnPause(paused);
 }
 
 bool SdlSurface::PumpEvents(EventSink& sink) {
-    if (m_offscreen) {
+    if (offscreen_) {
         SDL_PumpEvents();
-        return !m_quit;
+        return !quit_;
     }
     // Window units to drawable pixels (they differ on high-DPI screens), flipping Y.
-    const float sx = m_windowWidth > 0 ? float(m_width) / float(m_windowWidth) : 1.0f;
-    const float sy = m_windowHeight > 0 ? float(m_height) / float(m_windowHeight) : 1.0f;
+    const float sx = windowWidth_ > 0 ? float(width_) / float(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? float(height_) / float(windowHeight_) : 1.0f;
     auto px = [&](int x) { return (float(x) + 0.5f) * sx; };
-    auto py = [&](int y) { return float(m_height) - (float(y) + 0.5f) * sy; };
+    auto py = [&](int y) { return float(height_) - (float(y) + 0.5f) * sy; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                m_quit = true;
+                quit_ = true;
                 sink.OnQuit();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateSize();
-                        sink.OnResize(m_width, m_height);
+                        sink.OnResize(width_, height_);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: m_focusLost = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: m_focusLost = false; break;
-                    case SDL_WINDOWEVENT_HIDDEN: m_hidden = true; break;
-                    case SDL_WINDOWEVENT_SHOWN: m_hidden = false; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+                    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+                    case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: m_minimized = false; break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
                     default: break;
                 }
                 SetPaused(sink);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                m_hidden = true;
+                hidden_ = true;
                 SetPaused(sink);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                m_hidden = false;
+                hidden_ = false;
                 SetPaused(sink);
                 break;
             case SDL_FINGERDOWN:
@@ -209,8 +215,8 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
                                         : e.type == SDL_FINGERUP   ? PointerPhase::Up
                                                                    : PointerPhase::Move;
                 // Finger positions are fractions of the window, from the top-left.
-                sink.OnTouch(int64_t(e.tfinger.fingerId), ph, e.tfinger.x * float(m_width),
-                             (1.0f - e.tfinger.y) * float(m_height));
+                sink.OnTouch(int64_t(e.tfinger.fingerId), ph, e.tfinger.x * float(width_),
+                             (1.0f - e.tfinger.y) * float(height_));
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -226,13 +232,12 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat) break;
-                sink.OnKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (Key key; !e.key.repeat && ToKey(e.key.keysym.sym, &key)) sink.OnKey(key, e.type == SDL_KEYDOWN);
                 break;
             default: break;
         }
     }
-    return !m_quit;
+    return !quit_;
 }
 
 std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {

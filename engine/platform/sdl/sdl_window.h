@@ -11,29 +11,29 @@ public:
     ~SdlSurface() override;
     static std::unique_ptr<SdlSurface> Create(const WindowOptions& options, bool offscreen, std::string* error);
 
-    int Width() const override { return m_width; }
-    int Height() const override { return m_height; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
     void SwapBuffers() override;
     bool MakeCurrent() override;
     bool PumpEvents(EventSink& sink) override;
-    bool Paused() const override { return m_paused; }
-    const std::string& Description() const override { return m_description; }
+    bool Paused() const override { return paused_; }
+    const std::string& Description() const override { return description_; }
 
 private:
     SdlSurface() = default;
     void UpdateSize();
     void SetPaused(EventSink& sink);
 
-    void* m_window = nullptr;   // SDL_Window*
-    void* m_context = nullptr;  // SDL_GLContext
-    bool m_offscreen = false;
-    bool m_ownsVideo = false;
-    int m_width = 0, m_height = 0;
-    int m_windowWidth = 0, m_windowHeight = 0;  // in window units, for mouse scaling
-    bool m_paused = false;
-    bool m_focusLost = false, m_hidden = false, m_minimized = false;
-    bool m_quit = false;
-    std::string m_description;
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+    bool offscreen_ = false;
+    bool ownsVideo_ = false;
+    int width_ = 0, height_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;  // in window units, for mouse scaling
+    bool paused_ = false;
+    bool focusLost_ = false, hidden_ = false, minimized_ = false;
+    bool quit_ = false;
+    std::string description_;
 };
 
 }  // namespace engine::platform

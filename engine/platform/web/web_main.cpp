@@ -1,18 +1,19 @@
 // The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
-// honoured, resized with the window), touch, mouse and keys from emscripten's html5 API mapped
-// to the same input model as the desktop, haptic impacts as the browser's vibration, the
+// honoured, resized with the window), touch, mouse and keys from emscripten's html5 API handed
+// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, the
 // settings store kept in the browser's persistent storage (IndexedDB through IDBFS at /data),
-// and the browser's frame callback calling Step.
+// and the browser's frame callback running the loop's frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
-#include "engine/graphics/render_service.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/platform_main.h"
 
@@ -23,10 +24,11 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 std::function<int()> g_body;
-GameRun* g_run = nullptr;
+// Lives as long as the page: the browser's callbacks use it after RunWithPlatform returns.
+std::unique_ptr<FrameLoop> g_loop;
+FrameClock g_clock;
 bool g_settingsDirty = false;
 bool g_syncing = false;
-double g_lastTime = 0;
 bool g_drewFirstFrame = false;
 int g_width = 0, g_height = 0;
 double g_dpr = 1;
@@ -41,11 +43,7 @@ void ResizeCanvas() {
     g_width = w;
     g_height = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
-    if (g_run) {
-        Runtime& rt = g_run->GetRuntime();
-        rt.GetInput().SetScreenSize(w, h);
-        if (auto* rs = rt.Find<RenderService>()) rs->SetScreenSize(w, h);
-    }
+    if (g_loop) g_loop->Resize(w, h);
 }
 
 // Page coordinates (CSS pixels from the top-left of the canvas) to the game's pixels from the
@@ -53,44 +51,44 @@ void ResizeCanvas() {
 Vec2 ToPixels(long x, long y) { return {float(double(x) * g_dpr), float(g_height - double(y) * g_dpr)}; }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    if (!g_run) return EM_TRUE;
-    Input& in = g_run->GetRuntime().GetInput();
+    if (!g_loop) return EM_TRUE;
+    const PointerPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerPhase::Down
+                               : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerPhase::Move
+                               : type == EMSCRIPTEN_EVENT_TOUCHEND  ? PointerPhase::Up
+                                                                    : PointerPhase::Cancel;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const int id = int(t.identifier & 0x7fffffff);
-        const Vec2 p = ToPixels(t.targetX, t.targetY);
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: in.FeedTouchDown(id, p); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.FeedTouchMove(id, p); break;
-            case EMSCRIPTEN_EVENT_TOUCHEND: in.FeedTouchUp(id, p); break;
-            default: in.FeedTouchCancel(id); break;
-        }
+        g_loop->Touch(int64_t(t.identifier), phase, ToPixels(t.targetX, t.targetY));
     }
     return EM_TRUE;  // no emulated mouse events after touches: the input model reports touches as the pointer
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (!g_run || e->button != 0) return EM_FALSE;
-    Input& in = g_run->GetRuntime().GetInput();
+    if (!g_loop || e->button != 0) return EM_FALSE;
     const Vec2 p = ToPixels(e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) in.FeedPointerDown(p);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP) in.FeedPointerUp(p);
-    else in.FeedPointerMove(p);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) g_loop->MouseButton(0, true, p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP) g_loop->MouseButton(0, false, p);
+    else g_loop->MouseMove(p);
     return EM_TRUE;
 }
 
+// The browser's key values for the game's keys: the arrows and A/D steer, space as labelled.
+bool ToKey(const char* value, Key* key) {
+    const std::string k = value;
+    if (k == "ArrowLeft") *key = Key::Left;
+    else if (k == "ArrowRight") *key = Key::Right;
+    else if (k == "a" || k == "A") *key = Key::A;
+    else if (k == "d" || k == "D") *key = Key::D;
+    else if (k == " ") *key = Key::Space;
+    else return false;
+    return true;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-    if (!g_run || e->repeat) return EM_FALSE;
-    Input& in = g_run->GetRuntime().GetInput();
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    const std::string key = e->key;
-    if (key == "ArrowLeft") in.FeedKey(Key::Left, down);
-    else if (key == "ArrowRight") in.FeedKey(Key::Right, down);
-    else if (key == "a" || key == "A") in.FeedKey(Key::A, down);
-    else if (key == "d" || key == "D") in.FeedKey(Key::D, down);
-    else if (key == " ") in.FeedKey(Key::Space, down);
-    else return EM_FALSE;
+    Key key;
+    if (!g_loop || e->repeat || !ToKey(e->key, &key)) return EM_FALSE;
+    g_loop->KeyChange(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
     return EM_TRUE;
 }
 
@@ -113,13 +111,11 @@ void SyncSettings() {
 }
 
 void Frame(void*) {
-    if (!g_run) return;
-    const double now = emscripten_get_now() / 1000.0;
-    double dt = g_lastTime > 0 ? now - g_lastTime : 1.0 / 60.0;
-    g_lastTime = now;
-    if (dt > 0.1) dt = 0.1;  // a tab that was in the background comes back with one slow frame
+    if (!g_loop) return;
+    // A tab that was in the background comes back with one slow frame (the clock's clamp).
+    const double dt = g_clock.Tick(emscripten_get_now() / 1000.0);
     ResizeCanvas();
-    const bool more = g_run->Step(dt);
+    const bool more = g_loop->Frame(dt);
     SyncSettings();
     if (!g_drewFirstFrame) {
         // The page's load-time measure ends here, when the first picture is on the canvas.
@@ -128,6 +124,9 @@ void Frame(void*) {
     }
     if (!more) {
         emscripten_cancel_main_loop();
+        // The page's handlers test g_loop: none of them reaches the ended run.
+        std::unique_ptr<FrameLoop> loop = std::move(g_loop);
+        loop->Run().Finish(loop->Run().ExitCode());
         std::printf("tunerun: the run has ended\n");
     }
 }
@@ -165,7 +164,7 @@ int PlatformStart(RunOptions& options, std::function<int()> body) {
 }
 
 int RunWithPlatform(GameRun& run) {
-    g_run = &run;
+    g_loop = std::make_unique<FrameLoop>(run, false);
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -181,15 +180,11 @@ int RunWithPlatform(GameRun& run) {
     emscripten_webgl_make_context_current(ctx);
     ResizeCanvas();
     Runtime& rt = run.GetRuntime();
-    auto& rs = rt.Get<RenderService>();
     std::string error;
-    if (!rs.Attach(&error, "/fonts/DejaVuSans-Bold.ttf")) {
+    if (!g_loop->Start(g_width, g_height, true, &error, "/fonts/DejaVuSans-Bold.ttf")) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     }
-    rs.SetScreenSize(g_width, g_height);
-    rt.GetInput().SetScreenSize(g_width, g_height);
-    rt.GetInput().SetMouseDragAsTouch(true);
     // The browser can only buzz: each strength is a pulse of its own length (none where the
     // browser has no vibration, as on desktops).
     rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {

@@ -51,28 +51,28 @@ struct Rgba {
 
 class Frame {
 public:
-    Frame(std::vector<uint8_t> px, int w, int h) : m_px(std::move(px)), m_w(w), m_h(h) {}
+    Frame(std::vector<uint8_t> px, int w, int h) : px_(std::move(px)), w_(w), h_(h) {}
     // (x, y) from the bottom-left.
     Rgba At(int x, int y) const {
-        const size_t i = (size_t(y) * size_t(m_w) + size_t(x)) * 4;
-        return {m_px[i], m_px[i + 1], m_px[i + 2], m_px[i + 3]};
+        const size_t i = (size_t(y) * size_t(w_) + size_t(x)) * 4;
+        return {px_[i], px_[i + 1], px_[i + 2], px_[i + 3]};
     }
-    Rgba AtFraction(float fx, float fy) const { return At(int(fx * float(m_w - 1)), int(fy * float(m_h - 1))); }
+    Rgba AtFraction(float fx, float fy) const { return At(int(fx * float(w_ - 1)), int(fy * float(h_ - 1))); }
     // Pixels in the rectangle [x0, x1) x [y0, y1) for which `pred` holds.
     template <class F>
     int Count(int x0, int y0, int x1, int y1, F pred) const {
         int n = 0;
-        for (int y = std::max(0, y0); y < std::min(m_h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(m_w, x1); ++x)
+        for (int y = std::max(0, y0); y < std::min(h_, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w_, x1); ++x)
                 if (pred(At(x, y))) ++n;
         return n;
     }
-    int Width() const { return m_w; }
-    int Height() const { return m_h; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
 
 private:
-    std::vector<uint8_t> m_px;
-    int m_w, m_h;
+    std::vector<uint8_t> px_;
+    int w_, h_;
 };
 
 // Reads the frame back, and fails the test if GL reported an error while it was drawn.

@@ -1,7 +1,7 @@
 // Tweens: every property reaches its target exactly at the end, the eases, delays, loop counts
 // of both kinds, kills, overlapping rotation tweens, the shortest way round, dead targets, and
 // no allocation per started tween once warm.
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_service.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "engine/input/input_script.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_service.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/garage_line_trigger.h"
 

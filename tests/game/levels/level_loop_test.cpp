@@ -92,7 +92,12 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
         const size_t score = r.Find("text", "Overlay/Canvas/CompletePanel/Panel/Score", shown);
         ASSERT_LT(score, r.lines.size());
         EXPECT_EQ(r.lines[score]["f"], f + 60);
-        EXPECT_EQ(r.lines[score]["value"], "$0");
+        // The score the level's cash made, as the score panel last showed it.
+        std::string collected;
+        for (size_t i = start; i < shown; ++i)
+            if (r.lines[i].contains("text") && r.lines[i]["text"] == "Overlay/Canvas/ScorePanel") collected = r.lines[i]["value"];
+        EXPECT_NE(collected, "$0") << "the autoplay collects cash on the way";
+        EXPECT_EQ(r.lines[score]["value"], collected);
 
         const size_t next = r.Find("load", c.next, shown);
         ASSERT_LT(next, r.lines.size()) << "the autoplay taps the button";

@@ -1,0 +1,101 @@
+#include "engine/app/frame_loop.h"
+
+#include <cstdio>
+
+#include "engine/app/game_run.h"
+#include "engine/graphics/render_service.h"
+#include "engine/render/png_writer.h"
+
+namespace engine {
+
+double FrameClock::Tick(double now) {
+    double dt = started_ ? now - last_ : 1.0 / 60.0;
+    started_ = true;
+    last_ = now;
+    if (dt > kMaxFrameDelta) dt = kMaxFrameDelta;
+    return dt;
+}
+
+void FrameClock::Restart(double now) {
+    started_ = true;
+    last_ = now;
+}
+
+FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
+    if (screenshots) shots_ = run.Options().screenshots;
+}
+
+Input& FrameLoop::GetInput() { return run_.GetRuntime().GetInput(); }
+
+bool FrameLoop::Start(int width, int height, bool mouseDragAsTouch, std::string* error, const std::string& fontPath) {
+    auto& rs = run_.GetRuntime().Get<RenderService>();
+    if (!rs.Attach(error, fontPath)) return false;
+    Resize(width, height);
+    GetInput().SetMouseDragAsTouch(mouseDragAsTouch);
+    return true;
+}
+
+void FrameLoop::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    Runtime& rt = run_.GetRuntime();
+    if (auto* rs = rt.Find<RenderService>()) rs->SetScreenSize(width, height);
+    rt.GetInput().SetScreenSize(width, height);
+}
+
+bool FrameLoop::Frame(double delta) {
+    const double frameTime = run_.Now();
+    const long long framesBefore = run_.FramesRun();
+    const bool more = run_.Step(delta);
+    // A Step that ends the run draws nothing: what the surface holds is an older frame.
+    const bool drew = run_.FramesRun() != framesBefore;
+    for (auto& s : shots_) {
+        if (s.done || !drew || frameTime + 1e-9 < s.seconds) continue;
+        s.done = true;
+        const auto pixels = run_.GetRuntime().Get<RenderService>().GetRenderer()->ReadPixels();
+        std::string err;
+        if (!WritePng(s.file, width_, height_, pixels, &err)) run_.OutputFailed(err);
+    }
+    return more;
+}
+
+bool FrameLoop::ScreenshotsPending() const {
+    for (const auto& s : shots_)
+        if (!s.done) return true;
+    return false;
+}
+
+void FrameLoop::ReportMissedScreenshots() const {
+    char when[96];
+    for (const auto& s : shots_) {
+        if (s.done) continue;
+        std::snprintf(when, sizeof when, ": no frame was drawn at %g s (the run stopped at %g s)", s.seconds, run_.Now());
+        run_.OutputFailed(s.file + when);
+    }
+}
+
+void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {
+    Input& in = GetInput();
+    const int id = int(finger & 0x7fffffff);
+    switch (phase) {
+        case PointerPhase::Down: in.FeedTouchDown(id, at); break;
+        case PointerPhase::Move: in.FeedTouchMove(id, at); break;
+        case PointerPhase::Up: in.FeedTouchUp(id, at); break;
+        case PointerPhase::Cancel: in.FeedTouchCancel(id); break;
+    }
+}
+
+void FrameLoop::MouseButton(int button, bool down, Vec2 at) {
+    if (button != 0) return;
+    if (down) {
+        GetInput().FeedPointerDown(at);
+    } else {
+        GetInput().FeedPointerUp(at);
+    }
+}
+
+void FrameLoop::MouseMove(Vec2 at) { GetInput().FeedPointerMove(at); }
+
+void FrameLoop::KeyChange(Key key, bool down) { GetInput().FeedKey(key, down); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// One frame loop for every platform. The desktop window, the browser's frame callback and the
+// headless run all step the game through a FrameLoop, so they clamp the frame time, resize, take
+// input and take screenshots alike; a backend only says when a frame is due, what its events are
+// (already in the engine's own types: pixels from the bottom-left, engine::Key) and how to show
+// the picture. Nothing here knows SDL or emscripten: each backend in engine/platform calls it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/run_options.h"
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+#include "engine/render/font.h"
+
+namespace engine {
+
+class GameRun;
+
+// A frame that took longer (a breakpoint, a drag of the window, a tab back from the background)
+// counts as this long: one slow frame instead of a jump.
+inline constexpr double kMaxFrameDelta = 0.1;
+
+// Wall-clock frame times for the backends that run in real time.
+class FrameClock {
+public:
+    // Seconds since the last tick (or the last Restart), at most kMaxFrameDelta; the very first
+    // tick, with nothing to measure from, is one frame at 60 per second.
+    double Tick(double nowSeconds);
+    // The time since the last tick does not count (the game was away): measure from `nowSeconds`.
+    void Restart(double nowSeconds);
+
+private:
+    double last_ = 0;
+    bool started_ = false;
+};
+
+enum class PointerPhase : uint8_t { Down, Move, Up, Cancel };
+
+class FrameLoop {
+public:
+    // `screenshots`: whether this loop saves the --screenshot frames (the backends that draw to a
+    // surface they can read back).
+    FrameLoop(GameRun& run, bool screenshots);
+
+    // Attaches the renderer to the current GL context and sizes the screen. False with the reason
+    // in `error` when the renderer cannot start; true with `error` set when it started without
+    // its default font (text then draws nothing).
+    bool Start(int width, int height, bool mouseDragAsTouch, std::string* error,
+               const std::string& fontPath = kDefaultFontPath);
+    // The drawable's new size in pixels: the renderer and the input follow it.
+    void Resize(int width, int height);
+
+    // One frame of `deltaSeconds` (the fixed --dt wins, as in GameRun::Step), then the screenshots
+    // due in it. False when the run has ended; that last call draws nothing.
+    bool Frame(double deltaSeconds);
+    bool ScreenshotsPending() const;
+    // Names the screenshots that were never taken, on standard error; the run then exits 1.
+    void ReportMissedScreenshots() const;
+
+    // Input, in the drawable's pixels from the bottom-left.
+    void Touch(int64_t finger, PointerPhase phase, Vec2 at);
+    // `button`: 0 left (the pointer), 1 right, 2 middle; only the left one plays.
+    void MouseButton(int button, bool down, Vec2 at);
+    void MouseMove(Vec2 at);
+    void KeyChange(Key key, bool down);
+
+    GameRun& Run() { return run_; }
+
+private:
+    Input& GetInput();
+
+    GameRun& run_;
+    std::vector<ScreenshotRequest> shots_;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The quad stream: sprites, billboards, world-text glyphs and UI quads become four vertices each
+// in one per-frame vertex stream, drawn with a shared index buffer of two triangles per quad.
+// Building a quad is plain arithmetic (the functions below); the draw plan (draw_plan.h) decides
+// the order the quads go into the stream, and QuadStreamBuffer holds its GL side.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render_detail {
+
+struct StreamVertex {
+    float pos[3];
+    float uv[2];
+    float color[4];
+};
+
+// A quad in the world, sorted with the transparent meshes by its depth along the camera.
+struct StreamQuad {
+    const Texture* texture;
+    BlendMode blend;
+    StreamVertex v[4];
+    float depth;
+};
+
+// Neighbouring UI quads with the same texture: one draw.
+struct UiRun {
+    const Texture* texture;
+    uint32_t firstQuad;
+    uint32_t quadCount;
+};
+
+// The UI quads of a frame, in submission order.
+struct UiQuads {
+    std::vector<StreamVertex> vertices;
+    std::vector<UiRun> runs;
+    void Clear() {
+        vertices.clear();
+        runs.clear();
+    }
+};
+
+inline StreamVertex MakeVertex(const Vec3& p, float u, float v, const Color& c) {
+    return {{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}};
+}
+
+// A quad in the plane of `world`; `view` gives its depth. A null texture is `white`.
+StreamQuad SpriteQuad(const Mat4& world, const Mat4& view, const Vec2& size, const Vec2& pivot,
+                      const Texture* texture, const Texture* white, const Vec4& uv, const Color& color,
+                      BlendMode blend);
+// A quad centred on `position` facing the camera of `view`, turned by `rotation` degrees.
+StreamQuad BillboardQuad(const Vec3& position, const Mat4& view, const Vec2& size, float rotation,
+                         const Texture* texture, const Texture* white, const Vec4& uv, const Color& color,
+                         BlendMode blend);
+// Appends a screen quad (filled, turned) to the UI list; an empty one adds nothing.
+void AppendUiQuad(UiQuads& ui, const UIQuad& quad, const Texture* white);
+
+// The GL side: the stream's vertex array and buffer, and the quad index buffer (grown as needed).
+class QuadStreamBuffer {
+public:
+    // Needs a current context; the vertex array stays unbound afterwards.
+    void Create();
+    void Destroy();
+    // Uploads this frame's vertices (nothing when empty) and makes sure there are indices for them.
+    void Upload(const std::vector<StreamVertex>& vertices);
+    unsigned Vao() const { return vao_; }
+
+private:
+    void EnsureQuadIndices(uint32_t quads);
+
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    uint32_t iboCapacity_ = 0;
+};
+
+}  // namespace engine::render_detail

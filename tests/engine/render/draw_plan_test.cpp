@@ -1,0 +1,191 @@
+// The draw plan on its own, without GL: which items share a draw, and in which order the draws,
+// the instances and the stream's quads come.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/render/draw_plan.h"
+#include "engine/render/mesh.h"
+#include "engine/render/primitives.h"
+#include "engine/render/shaders.h"
+#include "engine/render/texture.h"
+
+namespace engine::render_detail {
+namespace {
+
+// Fake textures: the plan only compares their addresses.
+const Texture* FakeTexture(int n) { return reinterpret_cast<const Texture*>(uintptr_t(0x1000 * n)); }
+
+struct DrawPlanTest : ::testing::Test {
+    ShaderProgram programs[2];  // never built: the plan only orders by their addresses
+    Mesh box{primitives::Box()};
+    Mesh ball{primitives::Sphere(1)};
+    Material red{"Lit"}, blue{"Lit"};
+    FrameItems items;
+    DrawPlan plan;
+
+    MeshItem Item(const Mesh& mesh, const Material& mat, float x, const PropertySet* whole = nullptr,
+                  int program = 0) {
+        MeshItem it{};
+        it.mesh = &mesh;
+        it.submesh = 0;
+        it.material = &mat;
+        it.whole = whole;
+        it.slot = nullptr;
+        it.program = &programs[program];
+        it.world = glm::translate(Mat4(1.0f), Vec3(x, 0, 0));
+        it.color = Vec4(x, 0, 0, 1);
+        it.shareable = !whole || whole->OnlyColor();
+        it.depth = 10;
+        return it;
+    }
+    StreamQuad Quad(const Texture* texture, BlendMode blend, float depth, float tag) {
+        StreamQuad q{};
+        q.texture = texture;
+        q.blend = blend;
+        q.depth = depth;
+        for (StreamVertex& v : q.v) v = MakeVertex({tag, 0, 0}, 0, 0, {1, 1, 1, 1});
+        return q;
+    }
+};
+
+TEST_F(DrawPlanTest, OpaqueItemsSortByProgramMaterialAndMeshAndMergeRepeatsIntoInstancedDraws) {
+    ASSERT_LT(red.Id(), blue.Id());
+    ASSERT_LT(box.Id(), ball.Id());
+    // Submitted interleaved: the plan gathers equal keys, keeping submission order within a run.
+    items.opaque = {Item(ball, blue, 0), Item(box, red, 1),  Item(box, blue, 2), Item(box, red, 3),
+                    Item(ball, blue, 4), Item(box, red, 5, nullptr, 1)};
+    plan.Build(items);
+    const auto& ops = plan.Ops();
+    ASSERT_EQ(ops.size(), 4u);
+    struct Want {
+        const Mesh* mesh;
+        const Material* material;
+        const ShaderProgram* program;
+        uint32_t first;
+        int count;
+    };
+    const Want want[] = {{&box, &red, &programs[0], 0, 2},
+                         {&box, &blue, &programs[0], 2, 1},
+                         {&ball, &blue, &programs[0], 3, 2},
+                         {&box, &red, &programs[1], 5, 1}};
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ops[i].kind, DrawOp::Mesh);
+        EXPECT_EQ(ops[i].item->mesh, want[i].mesh);
+        EXPECT_EQ(ops[i].item->material, want[i].material);
+        EXPECT_EQ(ops[i].item->program, want[i].program);
+        EXPECT_EQ(ops[i].first, want[i].first);
+        EXPECT_EQ(ops[i].count, want[i].count);
+        EXPECT_FALSE(ops[i].transparent);
+    }
+    // The instance data is laid out in draw order: each instance carries its item's colour and
+    // world matrix (the x of both is the item's number).
+    const float order[] = {1, 3, 2, 0, 4, 5};
+    ASSERT_EQ(plan.Instances().size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(plan.Instances()[i].color[0], order[i]) << i;
+        EXPECT_EQ(plan.Instances()[i].world[12], order[i]) << i;
+    }
+    EXPECT_TRUE(plan.Stream().empty());
+}
+
+TEST_F(DrawPlanTest, BlocksSettingMoreThanColourGroupOnlyWithTheVeryBlock) {
+    PropertySet tintOnly, decalA, decalB;
+    tintOnly.SetColor(prop::kColor, {0, 1, 0, 1});
+    decalA.SetTexture(PropertyIdOf("_DecalTex"), FakeTexture(1));
+    decalB.SetTexture(PropertyIdOf("_DecalTex"), FakeTexture(1));  // the same values, another block
+    items.opaque = {Item(box, red, 0, &decalA), Item(box, red, 1, &tintOnly), Item(box, red, 2, &decalB),
+                    Item(box, red, 3, &decalA), Item(box, red, 4)};
+    plan.Build(items);
+    const auto& ops = plan.Ops();
+    ASSERT_EQ(ops.size(), 3u);
+    int total = 0;
+    for (const DrawOp& op : ops) total += op.count;
+    EXPECT_EQ(total, 5);
+    // The colour-only block shares with the item without blocks; each decal block keeps its own draw.
+    for (const DrawOp& op : ops) {
+        if (op.item->whole == &decalA) EXPECT_EQ(op.count, 2);
+        else if (op.item->whole == &decalB) EXPECT_EQ(op.count, 1);
+        else EXPECT_EQ(op.count, 2);
+    }
+}
+
+TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTheUiInSubmissionOrder) {
+    Material glass{"Lit"};
+    glass.MakeTransparent();
+    MeshItem far = Item(box, glass, 7), near = Item(box, glass, 8);
+    far.depth = 30;
+    near.depth = 5;
+    items.transparentMeshes = {near, far};
+    const Texture* smoke = FakeTexture(1);
+    const Texture* spark = FakeTexture(2);
+    // Depths: 20 and 20 (a tie: submission order), 12 (another blend), 10 and 10 (another texture).
+    items.worldQuads = {Quad(smoke, BlendMode::Alpha, 20, 0), Quad(smoke, BlendMode::Alpha, 20, 1),
+                        Quad(spark, BlendMode::Alpha, 10, 4), Quad(smoke, BlendMode::Additive, 12, 2),
+                        Quad(spark, BlendMode::Alpha, 10, 5)};
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, smoke}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, smoke}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, spark}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 0, 10}, {0, 0, 1, 1}, spark}, nullptr);  // empty: dropped
+    plan.Build(items);
+
+    struct Want {
+        DrawOp::Kind kind;
+        const Texture* texture;
+        BlendMode blend;
+        uint32_t first;
+        int count;
+    };
+    const Want want[] = {
+        {DrawOp::Mesh, nullptr, BlendMode::Alpha, 0, 1},     // far glass (depth 30)
+        {DrawOp::World, smoke, BlendMode::Alpha, 0, 2},      // depth 20, merged
+        {DrawOp::World, smoke, BlendMode::Additive, 2, 1},   // depth 12
+        {DrawOp::World, spark, BlendMode::Alpha, 3, 2},      // depth 10, merged
+        {DrawOp::Mesh, nullptr, BlendMode::Alpha, 1, 1},     // near glass (depth 5)
+        {DrawOp::Ui, smoke, BlendMode::Alpha, 5, 2},         // the UI after the world quads
+        {DrawOp::Ui, spark, BlendMode::Alpha, 7, 1},
+    };
+    const auto& ops = plan.Ops();
+    ASSERT_EQ(ops.size(), std::size(want));
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ops[i].kind, want[i].kind);
+        EXPECT_EQ(ops[i].first, want[i].first);
+        EXPECT_EQ(ops[i].count, want[i].count);
+        if (want[i].kind == DrawOp::Mesh) {
+            EXPECT_TRUE(ops[i].transparent);
+            continue;
+        }
+        EXPECT_EQ(ops[i].texture, want[i].texture);
+        if (want[i].kind == DrawOp::World) {
+            EXPECT_EQ(ops[i].blend, want[i].blend);
+        }
+    }
+    EXPECT_EQ(ops[0].item->color.x, 7);
+    EXPECT_EQ(ops[4].item->color.x, 8);
+    // The stream holds the world quads in drawing order (tagged by their x), then the UI quads.
+    const auto& stream = plan.Stream();
+    ASSERT_EQ(stream.size(), 8u * 4);
+    const float tags[] = {0, 1, 2, 4, 5};
+    for (size_t q = 0; q < 5; ++q)
+        for (int v = 0; v < 4; ++v) EXPECT_EQ(stream[q * 4 + size_t(v)].pos[0], tags[q]) << q;
+}
+
+TEST_F(DrawPlanTest, AnEmptyFrameAndARebuildLeaveNothingOfTheFrameBefore) {
+    items.opaque = {Item(box, red, 0)};
+    items.worldQuads = {Quad(FakeTexture(1), BlendMode::Alpha, 3, 0)};
+    plan.Build(items);
+    EXPECT_EQ(plan.Ops().size(), 2u);
+    items.Clear();
+    plan.Build(items);
+    EXPECT_TRUE(plan.Ops().empty());
+    EXPECT_TRUE(plan.Instances().empty());
+    EXPECT_TRUE(plan.Stream().empty());
+}
+
+}  // namespace
+}  // namespace engine::render_detail
