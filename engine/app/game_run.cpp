@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/graphics/camera.h"
+#include "engine/particles/particle_system.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -157,8 +161,29 @@ void GameRun::WriteWatchLines() {
         if (!o) continue;
         watchSeen_[i] = true;
         const Transform& t = o->transform();
+        // Cameras, the camera brain and particle systems add what they show to the line.
+        TraceSink::WatchExtras extras;
+        if (const auto* v = o->GetComponent<VirtualCamera>()) {
+            extras.camera = extras.isVirtual = true;
+            extras.fov = v->FieldOfView();
+            extras.follow = v->FollowOffset();
+            extras.priority = v->Priority();
+        } else if (const auto* c = o->GetComponent<Camera>()) {
+            extras.camera = true;
+            extras.fov = c->FieldOfView();
+        }
+        std::string live;
+        if (const auto* brain = o->GetComponent<CameraBrain>(); brain && brain->LiveCamera()) {
+            live = brain->LiveCamera()->gameObject().Path();
+            extras.live = &live;
+        }
+        if (const auto* ps = o->GetComponent<ParticleSystem>()) {
+            extras.particles = true;
+            extras.emitting = ps->IsEmitting();
+            extras.particleCount = ps->ParticleCount();
+        }
         trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
-                     o->ActiveInHierarchy());
+                     o->ActiveInHierarchy(), &extras);
     }
 }
 
@@ -182,6 +207,8 @@ bool GameRun::Step(double realDelta) {
         return false;
     }
     if (!options_.until.empty() && trace_.UntilHit()) return false;
+    // The game quit (Escape twice): the frame that asked is the last one, on every platform.
+    if (runtime_->QuitRequested()) return false;
     return true;
 }
 

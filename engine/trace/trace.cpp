@@ -128,7 +128,7 @@ void AppendVec3(std::string& l, const Vec3& v) { AppendFloats(l, {v.x, v.y, v.z}
 }  // namespace
 
 void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-                      bool active) {
+                      bool active, const WatchExtras* extras) {
     std::string& l = Begin();
     l += "\"watch\":";
     AppendString(l, path);
@@ -141,6 +141,25 @@ void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos
     l += ",\"scale\":";
     AppendVec3(l, scale);
     l += active ? ",\"active\":true" : ",\"active\":false";
+    if (extras && extras->camera) {
+        l += ",\"fov\":";
+        AppendFloat(l, extras->fov);
+        if (extras->isVirtual) {
+            l += ",\"follow\":";
+            AppendVec3(l, extras->follow);
+            l += ",\"priority\":";
+            AppendInt(l, extras->priority);
+        }
+    }
+    if (extras && extras->live) {
+        l += ",\"live\":";
+        AppendString(l, *extras->live);
+    }
+    if (extras && extras->particles) {
+        l += extras->emitting ? ",\"emitting\":true" : ",\"emitting\":false";
+        l += ",\"particles\":";
+        AppendInt(l, extras->particleCount);
+    }
     End();
 }
 

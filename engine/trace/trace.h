@@ -52,8 +52,22 @@ public:
     void Text(const std::string& objectPath, const std::string& value);
     void Active(const std::string& objectPath, bool value);
     void Log(const char* level, const std::string& msg);
+    // What a watched object's components add to its line: a camera's lens (and a virtual
+    // camera's follow offset and priority), the virtual camera a camera brain has live, and
+    // whether a particle system emits and how many particles it has.
+    struct WatchExtras {
+        bool camera = false;
+        float fov = 0;
+        bool isVirtual = false;
+        Vec3 follow{0, 0, 0};
+        int priority = 0;
+        const std::string* live = nullptr;  // path of the brain's live camera
+        bool particles = false;
+        bool emitting = false;
+        int particleCount = 0;
+    };
     void Watch(const std::string& objectPath, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-               bool active);
+               bool active, const WatchExtras* extras = nullptr);
 
 private:
     static inline TraceSink* current_ = nullptr;

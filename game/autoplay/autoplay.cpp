@@ -42,6 +42,7 @@ void Autoplay::operator()(engine::Runtime& rt, double now) {
         pressed_ = false;
         return;
     }
+    if (finales_(rt, now)) return;
     engine::UIButton* b = FindButton(rt);
     if (!b) {
         seen_ = {};

@@ -1,13 +1,14 @@
 // The game's built-in player (--autoplay): it taps the start screen and the complete screen's
-// button once each has been on screen for a moment, as a player would, and steers the car through
-// the gates and pickups (steering.h). The finales come later. It feeds the pointer and the
-// steering finger between frames, like a platform backend.
+// button once each has been on screen for a moment, as a player would, steers the car through
+// the gates and pickups (steering.h) and plays the finales (finales_autoplay.h). It feeds the
+// pointer and the steering finger between frames, like a platform backend.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/object/liveness.h"
+#include "game/autoplay/finales_autoplay.h"
 #include "game/autoplay/steering.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ public:
 private:
     static engine::UIButton* FindButton(engine::Runtime& rt);
 
+    FinalesAutoplay finales_;
     Steering steering_;
 
     bool pressed_ = false;

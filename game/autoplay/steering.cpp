@@ -132,7 +132,9 @@ void Steering::Step(engine::Runtime& rt, double) {
         return;
     }
     controllers::PathFollowController& car = *follower_;
-    if (!car.CanFollow() || car.HasReachedEnd()) {
+    // Once a finale has taken the steering away the finger goes: a finger held through a race
+    // would be the race's own taps (the first one a shift or a tap of its own).
+    if (!car.CanFollow() || car.HasReachedEnd() || !runner_->CanControl()) {
         Lift(rt);
         return;
     }

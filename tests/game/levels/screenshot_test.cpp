@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,24 @@ struct LevelDrive {
 
 class LevelDriveScreenshotTest : public ::testing::TestWithParam<LevelDrive> {};
 
+// A copy of the game's content whose levels keep their road, ground and scenery but lose the
+// gates and pickups along the road ("Track"): green gates and cash bursts are not grass.
+std::string ContentWithoutTrack(const testsupport::TempDir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(dir.Path()) / "content";
+    fs::copy(TUNERUN_CONTENT_DIR, copy, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(copy / "scenes")) {
+        std::ifstream in(entry.path());
+        levels_test::json scene = levels_test::json::parse(in);
+        if (!scene.contains("objects")) continue;
+        auto& objects = scene["objects"];
+        for (auto it = objects.begin(); it != objects.end();)
+            it = (it->value("name", "") == "Track") ? objects.erase(it) : it + 1;
+        std::ofstream(entry.path()) << scene.dump();
+    }
+    return copy.string();
+}
+
 // All along each level the asphalt under and just behind the car is on the screen: the road
 // never sinks under the grass, and no green seam crosses it where it meets the start apron.
 // Small pictures at 30 frames per second, every second of the drive.
@@ -94,7 +113,8 @@ TEST_P(LevelDriveScreenshotTest, TheCarDrivesOnAsphaltAllTheWay) {
     shots.push_back({0.3, data.Path() + "/waiting.png"});
     for (double t = 1.0; t < d.seconds; t += 1.0) shots.push_back({t, data.Path() + "/at" + std::to_string(int(t * 10)) + ".png"});
     for (const auto& [t, file] : shots) args += " --screenshot " + std::to_string(t) + ":" + levels_test::Quoted(file);
-    const levels_test::GameRun r = levels_test::RunGame(data, args + " --seconds " + std::to_string(d.seconds));
+    const levels_test::GameRun r =
+        levels_test::RunGame(data, args + " --seconds " + std::to_string(d.seconds), ContentWithoutTrack(data));
     ASSERT_EQ(r.exitCode, 0);
     for (const auto& [t, file] : shots) {
         SCOPED_TRACE("at " + std::to_string(t) + " s");
@@ -102,7 +122,9 @@ TEST_P(LevelDriveScreenshotTest, TheCarDrivesOnAsphaltAllTheWay) {
         ASSERT_NE(img.px, nullptr) << file;
         EXPECT_EQ(img.Count(0.25f, 0.12f, 0.75f, 0.3f, Green), 0) << "grass under the car in " << file;
         // The start line, where the road meets the apron, below the waiting car.
-        if (t < 1) EXPECT_EQ(img.Count(0.0f, 0.25f, 1.0f, 0.36f, Green), 0) << "a seam at the start line in " << file;
+        if (t < 1) {
+            EXPECT_EQ(img.Count(0.0f, 0.25f, 1.0f, 0.36f, Green), 0) << "a seam at the start line in " << file;
+        }
     }
 }
 

@@ -33,7 +33,7 @@ const char* kEmpty = R"({"name": "Empty", "objects": []})";
 
 struct Panels : ::testing::Test {
     // Build: 0 the level, 1 and 2 unused, 3 the game's overlay, 4 and 5 levels.
-    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}) {
+    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}, true) {
         world.Settings().SetInt("TotalSceneCount", 6);
         world.Settings().SetInt("FirstLevelSceneIndex", 4);
     }
@@ -46,6 +46,12 @@ struct Panels : ::testing::Test {
     }
     engine::TextLabel* Label(const std::string& path) { return world.Get<engine::TextLabel>(path); }
     bool Active(const std::string& path) { return world.Object(path)->ActiveInHierarchy(); }
+    // The scenes that play (the overlay's prefabs sit in an inert scene of their own).
+    size_t PlayingScenes() {
+        size_t n = 0;
+        for (const auto& s : world.rt().LoadedScenes()) n += s->IsInert() ? 0 : 1;
+        return n;
+    }
 
     game_test::GameWorld world;
 };
@@ -111,7 +117,7 @@ TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) 
     EXPECT_NEAR(cover->Alpha(), 0.5f, 1e-3f) << "linear over the 1 s delay";
     world.Frames(29);
     EXPECT_LT(cover->Alpha(), 1.0f);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u);
+    EXPECT_EQ(PlayingScenes(), 2u);
     world.Frames(1);
     EXPECT_EQ(cover->Alpha(), 1.0f);
     world.Frames(1);
@@ -153,7 +159,7 @@ TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
     world.Frames(30);
     EXPECT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel"));
     world.Frames(60);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u) << "no reload of the level just won";
+    EXPECT_EQ(PlayingScenes(), 2u) << "no reload of the level just won";
     EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
 }
 
@@ -169,7 +175,8 @@ TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSki
 }
 
 TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
-    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")});
+    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")},
+                               /*gameAssets=*/true);
     world.Settings().SetInt("TotalSceneCount", 4);
     world.Open();
     world.Frames(2);
