@@ -12,6 +12,11 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/controllers/path_follow_controller.h"
+#include "engine/data/load_errors.h"
+#include "game/car/car_part_name_so.h"
+#include "game/car/car_part_variant_so.h"
+#include "game/gates/good_parts_gate.h"
+#include "game/gates/paint_gate.h"
 #include "game/managers/game_manager.h"
 
 #include "support/count_allocations.h"
@@ -52,6 +57,59 @@ void BM_LevelFrameDriving(benchmark::State& state) {
     state.counters["metres_driven"] = car->DistanceTravelled();
 }
 BENCHMARK(BM_LevelFrameDriving)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+// The same driving frame while the car is built up: a paint gate every second keeps a repaint
+// blending in every frame, and with `swaps` a parts gate every half second switches the spoiler
+// between variants that have all shown once before (the first showings are warm-up). The car's
+// own components allocate nothing here; what a swap does allocate is the price label's new text
+// (CarPrice formats it afresh at every parts gate).
+void BM_LevelFrameBuildUp(benchmark::State& state) {
+    const bool swaps = state.range(0) != 0;
+    engine::RuntimeConfig cfg;
+    cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+    engine::Runtime rt(cfg);
+    std::vector<std::string> errors;
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(4, engine::LoadMode::Single, &errors)) {
+        state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+        return;
+    }
+    engine::LoadErrors loadErrors;
+    auto* spoiler = dynamic_cast<const game::CarPartNameSO*>(rt.Assets().Load("data/car_parts/spoiler.json", loadErrors, "bench"));
+    std::vector<const game::CarPartVariantSO*> variants;
+    for (const char* v : {"spoiler_wing", "spoiler_gt", "spoiler_ducktail"})
+        variants.push_back(dynamic_cast<const game::CarPartVariantSO*>(
+            rt.Assets().Load(std::string("data/car_parts/") + v + ".json", loadErrors, "bench")));
+    if (!spoiler || !loadErrors.Empty()) {
+        state.SkipWithError("no spoiler assets");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) rt.Frame(kDt);
+    game::managers::GameManager::Instance()->LevelStart();
+    int frame = 0;
+    auto step = [&] {
+        if (frame % 60 == 0)
+            game::gates::PaintGate::OnPaintGateEntry.Raise({0.1f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.1f, 1}, 1.0f);
+        if (swaps && frame % 30 == 15)
+            game::gates::GoodPartsGate::OnGoodPartsGateEntry.Raise(spoiler, variants[size_t(frame / 30) % variants.size()], 100);
+        rt.Frame(kDt);
+        ++frame;
+    };
+    for (int i = 0; i < kWarmFrames; ++i) step();
+    auto* car = rt.FindObject("PlayerCar")->GetComponent<game::controllers::PathFollowController>();
+
+    size_t allocations = 0, worst = 0;
+    for (auto _ : state) {
+        const size_t before = size_t(testsupport::AllocationCount());
+        step();
+        const size_t n = size_t(testsupport::AllocationCount()) - before;
+        allocations += n;
+        worst = n > worst ? n : worst;
+    }
+    if (car->HasReachedEnd()) state.SkipWithError("the car reached the end of its road while measured");
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["worst_frame_allocs"] = double(worst);
+}
+BENCHMARK(BM_LevelFrameBuildUp)->ArgName("swaps")->Arg(0)->Arg(1)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

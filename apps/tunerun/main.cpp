@@ -6,9 +6,9 @@
 
 #include "engine/app/game_run.h"
 #include "engine/app/run_options.h"
-#include "engine/data/scene_loader.h"
 #include "engine/platform/headless/headless_loop.h"
 #include "engine/platform/platform_main.h"
+#include "engine/runtime/scene_loader.h"
 
 namespace {
 // The run outlives main in the browser, whose frame loop goes on after main returns.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/data/scene_loader.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -100,6 +99,8 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     runtime_->Settings().Open(options_.dataDir, &warning);
     if (!warning.empty()) runtime_->Log("warning", warning);
 
+    // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
+    // other way round from its value: 1 means the first run is over.
     if (options_.level) {
         runtime_->Settings().SetInt("FirstTimePlaying", 1);
         runtime_->Settings().SetInt("LastPlayedSceneIndex", *options_.level);

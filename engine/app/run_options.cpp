@@ -1,31 +1,14 @@
+// The options of tunerun as one table: each option's name, value, usage line and effect together.
 #include "engine/app/run_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace engine {
-
-const char* RunOptionsUsage() {
-    return "usage: tunerun [options]\n"
-           "  --headless              no window; simulation only (offscreen GL for --screenshot)\n"
-           "  --content DIR           content folder holding build.json\n"
-           "  --data-dir DIR          where the settings store and the analytics log live\n"
-           "  --level N               start as a returning player at build index N\n"
-           "  --dt S                  fixed frame delta in seconds (default 1/60 headless)\n"
-           "  --frames N              stop after N frames\n"
-           "  --seconds S             stop after S seconds of unscaled time\n"
-           "  --until NAME            stop at the end of the frame that raises the event NAME\n"
-           "  --input FILE            play an input script\n"
-           "  --autoplay              let the built-in player play\n"
-           "  --trace FILE            write the trace (- for standard output)\n"
-           "  --screenshot S:FILE.png save the frame drawn at S seconds (repeatable)\n"
-           "  --size WxH              screen size in pixels (default 720x1280)\n"
-           "  --seed N                seed of the game's random numbers (default 1)\n"
-           "  --watch NAME            write a watch line every frame for an object (repeatable)\n"
-           "  --validate              check every scene and asset of the build, then exit\n";
-}
 
 namespace {
 bool ParseDouble(const char* s, double* out) {
@@ -46,88 +29,143 @@ bool ParseLong(const char* s, long long* out) {
     *out = v;
     return true;
 }
+
+// "expected ..., got "v"": the message of a value that does not fit.
+std::string Expected(const char* what, const char* v) { return std::string("expected ") + what + ", got \"" + v + "\""; }
+
+// One option: its name, the value it takes as the usage shows it (null: it takes none), its line
+// of the usage (null: not listed), and how it sets the options; `set` returns "" or what is wrong
+// with the value.
+struct OptionSpec {
+    const char* name;
+    const char* valueName;
+    const char* help;
+    std::string (*set)(const char* value, RunOptions& o);
+};
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, "no window; simulation only (offscreen GL for --screenshot)",
+     [](const char*, RunOptions& o) -> std::string { o.headless = true; return ""; }},
+    {"--content", "DIR", "content folder holding build.json",
+     [](const char* v, RunOptions& o) -> std::string { o.contentDir = v; return ""; }},
+    {"--data-dir", "DIR", "where the settings store and the analytics log live",
+     [](const char* v, RunOptions& o) -> std::string { o.dataDir = v; return ""; }},
+    {"--level", "N", "start as a returning player at build index N",
+     [](const char* v, RunOptions& o) -> std::string {
+         long long n = 0;
+         if (!ParseLong(v, &n) || n < 0 || n > 1000000) return Expected("a build index", v);
+         o.level = int(n);
+         return "";
+     }},
+    {"--dt", "S", "fixed frame delta in seconds (default 1/60 headless)",
+     [](const char* v, RunOptions& o) -> std::string {
+         double d = 0;
+         if (!ParseDouble(v, &d) || d <= 0 || d > 1) return Expected("seconds between 0 and 1", v);
+         o.dt = d;
+         return "";
+     }},
+    {"--frames", "N", "stop after N frames",
+     [](const char* v, RunOptions& o) -> std::string {
+         long long n = 0;
+         if (!ParseLong(v, &n) || n < 0) return Expected("a number of frames", v);
+         o.frames = n;
+         return "";
+     }},
+    {"--seconds", "S", "stop after S seconds of unscaled time",
+     [](const char* v, RunOptions& o) -> std::string {
+         double d = 0;
+         if (!ParseDouble(v, &d) || d < 0) return Expected("seconds", v);
+         o.seconds = d;
+         return "";
+     }},
+    {"--until", "NAME", "stop at the end of the frame that raises the event NAME",
+     [](const char* v, RunOptions& o) -> std::string {
+         if (!*v) return "expected an event name such as GameManager.OnLevelStart";
+         o.until = v;
+         return "";
+     }},
+    {"--input", "FILE", "play an input script",
+     [](const char* v, RunOptions& o) -> std::string { o.inputFile = v; return ""; }},
+    {"--autoplay", nullptr, "let the built-in player play",
+     [](const char*, RunOptions& o) -> std::string { o.autoplay = true; return ""; }},
+    {"--trace", "FILE", "write the trace (- for standard output)",
+     [](const char* v, RunOptions& o) -> std::string { o.traceFile = v; return ""; }},
+    {"--screenshot", "S:FILE.png", "save the frame drawn at S seconds (repeatable)",
+     [](const char* v, RunOptions& o) -> std::string {
+         const char* colon = std::strchr(v, ':');
+         ScreenshotRequest r;
+         if (!colon || !ParseDouble(std::string(v, colon).c_str(), &r.seconds) || r.seconds < 0 || !colon[1])
+             return Expected("S:FILE.png", v);
+         r.file = colon + 1;
+         o.screenshots.push_back(r);
+         return "";
+     }},
+    {"--size", "WxH", "screen size in pixels (default 720x1280)",
+     [](const char* v, RunOptions& o) -> std::string {
+         int w = 0, h = 0;
+         char extra = 0;
+         if (std::sscanf(v, "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+             return Expected("WxH such as 720x1280", v);
+         o.width = w;
+         o.height = h;
+         return "";
+     }},
+    {"--seed", "N", "seed of the game's random numbers (default 1)",
+     [](const char* v, RunOptions& o) -> std::string {
+         long long n = 0;
+         if (!ParseLong(v, &n) || n < 0 || n > 0xffffffffLL) return Expected("a whole number", v);
+         o.seed = uint32_t(n);
+         return "";
+     }},
+    {"--watch", "NAME", "write a watch line every frame for an object (repeatable)",
+     [](const char* v, RunOptions& o) -> std::string { o.watch.push_back(v); return ""; }},
+    {"--validate", nullptr, "check every scene and asset of the build, then exit",
+     [](const char*, RunOptions& o) -> std::string { o.validate = true; return ""; }},
+    {"--help", nullptr, nullptr, [](const char*, RunOptions& o) -> std::string { o.help = true; return ""; }},
+    {"-h", nullptr, nullptr, [](const char*, RunOptions& o) -> std::string { o.help = true; return ""; }},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
 }  // namespace
+
+const char* RunOptionsUsage() {
+    static const std::string usage = [] {
+        std::string text = "usage: tunerun [options]\n";
+        for (const OptionSpec& spec : kOptions) {
+            if (!spec.help) continue;
+            std::string left = std::string("  ") + spec.name + (spec.valueName ? std::string(" ") + spec.valueName : "");
+            left.resize(std::max<size_t>(left.size() + 1, 26), ' ');  // the descriptions line up
+            text += left + spec.help + "\n";
+        }
+        return text;
+    }();
+    return usage.c_str();
+}
 
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](const char** v) {
+        const OptionSpec* spec = FindOption(a);
+        if (!spec) {
+            *error = a + ": unknown option (see --help)";
+            return false;
+        }
+        const char* v = "";
+        if (spec->valueName) {
             // "--content --frames 2" lost the folder; taking "--frames" for it would blame the "2".
             if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 *error = a + ": needs a value";
                 return false;
             }
-            *v = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        double d = 0;
-        long long n = 0;
-        if (a == "--headless") {
-            o->headless = true;
-        } else if (a == "--autoplay") {
-            o->autoplay = true;
-        } else if (a == "--validate") {
-            o->validate = true;
-        } else if (a == "--help" || a == "-h") {
-            o->help = true;
-        } else if (a == "--content") {
-            if (!value(&v)) return false;
-            o->contentDir = v;
-        } else if (a == "--data-dir") {
-            if (!value(&v)) return false;
-            o->dataDir = v;
-        } else if (a == "--level") {
-            if (!value(&v)) return false;
-            if (!ParseLong(v, &n) || n < 0 || n > 1000000) return *error = a + ": expected a build index, got \"" + v + "\"", false;
-            o->level = int(n);
-        } else if (a == "--dt") {
-            if (!value(&v)) return false;
-            if (!ParseDouble(v, &d) || d <= 0 || d > 1) return *error = a + ": expected seconds between 0 and 1, got \"" + v + "\"", false;
-            o->dt = d;
-        } else if (a == "--frames") {
-            if (!value(&v)) return false;
-            if (!ParseLong(v, &n) || n < 0) return *error = a + ": expected a number of frames, got \"" + v + "\"", false;
-            o->frames = n;
-        } else if (a == "--seconds") {
-            if (!value(&v)) return false;
-            if (!ParseDouble(v, &d) || d < 0) return *error = a + ": expected seconds, got \"" + v + "\"", false;
-            o->seconds = d;
-        } else if (a == "--until") {
-            if (!value(&v)) return false;
-            if (!*v) return *error = a + ": expected an event name such as GameManager.OnLevelStart", false;
-            o->until = v;
-        } else if (a == "--input") {
-            if (!value(&v)) return false;
-            o->inputFile = v;
-        } else if (a == "--trace") {
-            if (!value(&v)) return false;
-            o->traceFile = v;
-        } else if (a == "--screenshot") {
-            if (!value(&v)) return false;
-            const char* colon = std::strchr(v, ':');
-            ScreenshotRequest r;
-            if (!colon || !ParseDouble(std::string(v, colon).c_str(), &r.seconds) || r.seconds < 0 || !colon[1])
-                return *error = a + ": expected S:FILE.png, got \"" + v + "\"", false;
-            r.file = colon + 1;
-            o->screenshots.push_back(r);
-        } else if (a == "--size") {
-            if (!value(&v)) return false;
-            int w = 0, h = 0;
-            char extra = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
-                return *error = a + ": expected WxH such as 720x1280, got \"" + v + "\"", false;
-            o->width = w;
-            o->height = h;
-        } else if (a == "--seed") {
-            if (!value(&v)) return false;
-            if (!ParseLong(v, &n) || n < 0 || n > 0xffffffffLL) return *error = a + ": expected a whole number, got \"" + v + "\"", false;
-            o->seed = uint32_t(n);
-        } else if (a == "--watch") {
-            if (!value(&v)) return false;
-            o->watch.push_back(v);
-        } else {
-            *error = a + ": unknown option (see --help)";
+            v = argv[++i];
+        }
+        if (const std::string problem = spec->set(v, *o); !problem.empty()) {
+            *error = a + ": " + problem;
             return false;
         }
     }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/data/load_errors.h"
-#include "engine/data/scene_loader.h"
+#include "engine/data/content_files.h"
 #include "engine/data/type_info.h"
 
 namespace engine {
@@ -78,7 +78,7 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
             const std::string& key;
             ~Done() { set.erase(key); }
         } done{loading_, norm};
-        auto json = SceneLoader::ParseFile(contentDir_, norm, errors);
+        auto json = ContentFiles::ParseFile(contentDir_, norm, errors);
         if (!json) return nullptr;
         if (!json->is_object()) {
             errors.Add(norm, "$", "a data asset is a JSON object with a \"type\"");

@@ -1,8 +1,8 @@
+#include "engine/data/field_codecs.h"
+
 #include <cstdlib>
 
 #include "engine/data/asset_store.h"
-#include "engine/data/type_info.h"
-#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -62,11 +62,11 @@ GameObject* ResolveObjectPath(const Json& j, const LoadContext& ctx, const std::
             ctx.Error(where + ".prefab", "expected the prefab's content path, got " + JsonTypeName(p));
             return nullptr;
         }
-        if (!ctx.runtime) {
+        if (!ctx.loadPrefab) {
             ctx.Error(where, "prefab references are not allowed here");
             return nullptr;
         }
-        return ctx.runtime->LoadPrefab(p.get<std::string>(), *ctx.errors, ctx.file + ":" + where + ".prefab");
+        return ctx.loadPrefab(p.get<std::string>(), *ctx.errors, ctx.file + ":" + where + ".prefab");
     }
     if (!j.is_string()) {
         ctx.Error(where, "expected an object path such as \"Car/Body\", got " + JsonTypeName(j));

@@ -93,6 +93,95 @@ bool InputScript::Load(const std::string& path, std::string* error) {
     return LoadFromString(text.str(), path, error);
 }
 
+// Reads and checks one step of a script: which action it is, that it has no stray members, its
+// time, and the action's own values. The first fault goes to the checker.
+struct InputStepReader {
+    using Step = InputScript::Step;
+    using Action = InputScript::Action;
+
+    static bool Read(const Json& j, const std::string& at, Checker& check, Step* s) {
+        if (!j.is_object()) return check.Fail(at, "expected a step {\"t\": seconds, and one action}");
+        // In a key step "down" is the key's direction, not a touch.
+        const bool isKey = j.contains("key");
+        const char* action = nullptr;
+        if (!FindAction(j, at, isKey, check, &action) || !CheckMembers(j, at, isKey, action, check)) return false;
+        if (!j.contains("t")) return check.Fail(at, "a step needs \"t\", its time in seconds");
+        if (!ReadSeconds(j["t"], &s->t)) return check.Fail(at + ".t", kSecondsMessage);
+        return isKey ? ReadKey(j, at, check, s) : ReadTouch(j, at, action, check, s);
+    }
+
+    static bool FindAction(const Json& j, const std::string& at, bool isKey, Checker& check, const char** action) {
+        for (const char* a : kActionNames) {
+            if (!j.contains(a) || (isKey && std::string_view(a) == "down")) continue;
+            if (*action)
+                return check.Fail(at, std::string("a step has one action, found \"") + *action + "\" and \"" + a + "\"");
+            *action = a;
+        }
+        if (!*action) return check.Fail(at, "a step needs one action: tap, down, move, up, drag or key");
+        return true;
+    }
+
+    static bool CheckMembers(const Json& j, const std::string& at, bool isKey, const char* action, Checker& check) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const bool known = k == "t" || k == action || (isKey ? k == "down" : k == "id");
+            if (!known) return check.Fail(at + "." + k, "unknown member \"" + k + "\" of a " + action + " step");
+        }
+        return true;
+    }
+
+    static bool ReadKey(const Json& j, const std::string& at, Checker& check, Step* s) {
+        const std::string actionPath = at + ".key";
+        const Json& v = j["key"];
+        s->action = Action::Key;
+        if (!v.is_string()) return check.Fail(actionPath, "expected a key name such as \"right\"");
+        const std::string keyName = v.get<std::string>();
+        const KeyName* found = nullptr;
+        for (const KeyName& kn : kKeyNames)
+            if (keyName == kn.name) found = &kn;
+        if (!found) {
+            std::string known;
+            for (const KeyName& kn : kKeyNames) known += std::string(known.empty() ? "" : ", ") + kn.name;
+            return check.Fail(actionPath, "unknown key \"" + keyName + "\" (known keys: " + known + ")");
+        }
+        s->id = static_cast<int>(found->key);
+        if (!j.contains("down")) return check.Fail(at, "a key step needs \"down\": true or false");
+        if (!j["down"].is_boolean()) return check.Fail(at + ".down", "expected true or false");
+        s->keyDown = j["down"].get<bool>();
+        return true;
+    }
+
+    static bool ReadTouch(const Json& j, const std::string& at, const char* action, Checker& check, Step* s) {
+        if (j.contains("id")) {
+            const Json& id = j["id"];
+            if (!id.is_number_integer() || id.get<long long>() < 0 || id.get<long long>() > std::numeric_limits<int>::max())
+                return check.Fail(at + ".id", "expected a finger id, a whole number >= 0");
+            s->id = int(id.get<long long>());
+        }
+        const std::string actionPath = at + "." + action;
+        const Json& v = j[action];
+        const std::string_view a = action;
+        if (a == "drag") return ReadDrag(v, actionPath, check, s);
+        s->action = a == "tap" ? Action::Tap : a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Up;
+        if (!ReadFraction(v, &s->at)) return check.Fail(actionPath, kPositionMessage);
+        return true;
+    }
+
+    static bool ReadDrag(const Json& v, const std::string& actionPath, Checker& check, Step* s) {
+        s->action = Action::Drag;
+        if (!v.is_object()) return check.Fail(actionPath, "expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key() != "from" && it.key() != "to" && it.key() != "seconds")
+                return check.Fail(actionPath + "." + it.key(), "unknown member \"" + it.key() + "\" of a drag");
+        for (const char* member : {"from", "to", "seconds"})
+            if (!v.contains(member)) return check.Fail(actionPath, std::string("a drag needs \"") + member + "\"");
+        if (!ReadFraction(v["from"], &s->at)) return check.Fail(actionPath + ".from", kPositionMessage);
+        if (!ReadFraction(v["to"], &s->to)) return check.Fail(actionPath + ".to", kPositionMessage);
+        if (!ReadSeconds(v["seconds"], &s->seconds)) return check.Fail(actionPath + ".seconds", kSecondsMessage);
+        return true;
+    }
+};
+
 bool InputScript::LoadFromString(const std::string& text, const std::string& name, std::string* error) {
     Checker check{name, error};
     Json root;
@@ -106,76 +195,8 @@ bool InputScript::LoadFromString(const std::string& text, const std::string& nam
     std::vector<Step> steps;
     steps.reserve(root.size());
     for (size_t i = 0; i < root.size(); ++i) {
-        const std::string at = "[" + std::to_string(i) + "]";
-        const Json& j = root[i];
-        if (!j.is_object()) return check.Fail(at, "expected a step {\"t\": seconds, and one action}");
-
-        // The action. In a key step "down" is the key's direction, not a touch.
-        const bool isKey = j.contains("key");
-        const char* action = nullptr;
-        for (const char* a : kActionNames) {
-            if (!j.contains(a) || (isKey && std::string_view(a) == "down")) continue;
-            if (action)
-                return check.Fail(at, std::string("a step has one action, found \"") + action + "\" and \"" + a + "\"");
-            action = a;
-        }
-        if (!action) return check.Fail(at, "a step needs one action: tap, down, move, up, drag or key");
-
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
-            const bool known = k == "t" || k == action || (isKey ? k == "down" : k == "id");
-            if (!known) return check.Fail(at + "." + k, "unknown member \"" + k + "\" of a " + action + " step");
-        }
-
         Step s;
-        if (!j.contains("t")) return check.Fail(at, "a step needs \"t\", its time in seconds");
-        if (!ReadSeconds(j["t"], &s.t)) return check.Fail(at + ".t", kSecondsMessage);
-
-        const std::string actionPath = at + "." + action;
-        const Json& v = j[action];
-        if (isKey) {
-            s.action = Action::Key;
-            if (!v.is_string()) return check.Fail(actionPath, "expected a key name such as \"right\"");
-            const std::string keyName = v.get<std::string>();
-            const KeyName* found = nullptr;
-            for (const KeyName& kn : kKeyNames)
-                if (keyName == kn.name) found = &kn;
-            if (!found) {
-                std::string known;
-                for (const KeyName& kn : kKeyNames) known += std::string(known.empty() ? "" : ", ") + kn.name;
-                return check.Fail(actionPath, "unknown key \"" + keyName + "\" (known keys: " + known + ")");
-            }
-            s.id = static_cast<int>(found->key);
-            if (!j.contains("down")) return check.Fail(at, "a key step needs \"down\": true or false");
-            if (!j["down"].is_boolean()) return check.Fail(at + ".down", "expected true or false");
-            s.keyDown = j["down"].get<bool>();
-        } else {
-            if (j.contains("id")) {
-                const Json& id = j["id"];
-                if (!id.is_number_integer() || id.get<long long>() < 0 ||
-                    id.get<long long>() > std::numeric_limits<int>::max())
-                    return check.Fail(at + ".id", "expected a finger id, a whole number >= 0");
-                s.id = int(id.get<long long>());
-            }
-            const std::string_view a = action;
-            if (a == "drag") {
-                s.action = Action::Drag;
-                if (!v.is_object())
-                    return check.Fail(actionPath, "expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
-                for (auto it = v.begin(); it != v.end(); ++it)
-                    if (it.key() != "from" && it.key() != "to" && it.key() != "seconds")
-                        return check.Fail(actionPath + "." + it.key(), "unknown member \"" + it.key() + "\" of a drag");
-                for (const char* member : {"from", "to", "seconds"})
-                    if (!v.contains(member))
-                        return check.Fail(actionPath, std::string("a drag needs \"") + member + "\"");
-                if (!ReadFraction(v["from"], &s.at)) return check.Fail(actionPath + ".from", kPositionMessage);
-                if (!ReadFraction(v["to"], &s.to)) return check.Fail(actionPath + ".to", kPositionMessage);
-                if (!ReadSeconds(v["seconds"], &s.seconds)) return check.Fail(actionPath + ".seconds", kSecondsMessage);
-            } else {
-                s.action = a == "tap" ? Action::Tap : a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Up;
-                if (!ReadFraction(v, &s.at)) return check.Fail(actionPath, kPositionMessage);
-            }
-        }
+        if (!InputStepReader::Read(root[i], "[" + std::to_string(i) + "]", check, &s)) return false;
         steps.push_back(s);
     }
 

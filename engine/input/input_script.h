@@ -42,6 +42,8 @@ class InputScript {
     size_t StepCount() const { return steps_.size(); }
 
  private:
+    friend struct InputStepReader;  // input_script.cpp: reads and checks one step
+
     enum class Action { Tap, Down, Move, Up, Drag, Key };
     struct Step {
         double t = 0;

@@ -1,8 +1,6 @@
 #include "engine/object/component.h"
 
-#include "engine/data/type_info.h"
 #include "engine/object/game_object.h"
-#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -17,14 +15,12 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || owner_->IsDestroyed() || !owner_->ActiveInHierarchy()) return;
-    Runtime& rt = owner_->runtime();
+    ObjectHost& host = *owner_->host_;
     if (on) {
-        rt.EnableComponent(*this);
+        host.EnableComponent(*this);
     } else {
-        rt.DisableComponent(*this);
+        host.DisableComponent(*this);
     }
 }
-
-const char* Component::TypeName() const { return type_ ? type_->name.c_str() : "Component"; }
 
 }  // namespace engine

@@ -41,7 +41,6 @@ public:
     // The registered type of this component (for data files and bindings); null for
     // components made in code that were never registered.
     const TypeInfo* Type() const { return type_; }
-    const char* TypeName() const;
 
     bool WasCreated() const { return created_; }
 

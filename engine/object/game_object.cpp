@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/data/type_info.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/trace/trace.h"
 
 namespace engine {
 
-GameObject::GameObject(Runtime* runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(Runtime* runtime, ObjectHost* host, std::string name)
+    : runtime_(runtime), host_(host), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 
@@ -26,18 +24,17 @@ void GameObject::SetActive(bool on) {
     activeSelf_ = on;
     if (TraceSink* t = TraceSink::Current(); t && scene_ && !scene_->IsInert()) t->Active(Path(), on);
     const GameObject* parent = ParentObject();
-    runtime_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
+    host_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    runtime_->RegisterComponent(raw);
+    host_->RegisterComponent(raw);
 }
 
-Component* GameObject::AddComponentOfType(const TypeInfo& type) {
-    auto c = type.makeComponent();
+Component* GameObject::AttachTypedComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->type_ = &type;
     Component* raw = c.get();
     AttachComponent(std::move(c));
@@ -61,14 +58,14 @@ void GameObject::SetSceneOfSubtree(Scene* scene) {
 }
 
 void GameObject::AttachAsRoot() {
-    if (!scene_) scene_ = runtime_->ActiveScene();
+    if (!scene_) scene_ = host_->ActiveScene();
     if (scene_) scene_->roots_.push_back(this);
 }
 
 void GameObject::OnParentChanged() {
     SetSceneOfSubtree(transform_.parent_ ? transform_.parent_->gameObject().scene_ : scene_);
     const GameObject* parent = ParentObject();
-    runtime_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
+    host_->UpdateActiveInHierarchy(*this, parent ? parent->activeInHierarchy_ : true);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "engine/object/object_host.h"
 #include "engine/object/transform.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ class Runtime;
 
 class GameObject final : public Object {
 public:
-    GameObject(Runtime* runtime, std::string name);
+    // `host` is the runtime itself, seen through what objects ask of it.
+    GameObject(Runtime* runtime, ObjectHost* host, std::string name);
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
@@ -54,8 +56,9 @@ public:
         AttachComponent(std::move(c));
         return raw;
     }
-    // For the data loader: a component made by its registered factory.
-    Component* AddComponentOfType(const TypeInfo& type);
+    // For the data loader (AddComponentOfType in engine/data/type_info.h): a component made by
+    // its registered type's factory, which it keeps as its Type().
+    Component* AttachTypedComponent(std::unique_ptr<Component> c, const TypeInfo& type);
 
     template <class T>
     T* GetComponent() const {
@@ -105,8 +108,10 @@ private:
 
     friend class Transform;
     friend class Runtime;
+    friend class Component;  // reaches the host
 
     Runtime* runtime_;
+    ObjectHost* host_;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/data/scene_loader.h"
+#include "engine/data/content_files.h"
 #include "engine/data/type_info.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_loader.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ GameObject* CloneTree(Runtime& rt, const GameObject& src, Transform* parent, Sce
             rt.Log("warning", "Instantiate: a component of \"" + src.Name() + "\" has no registered type and is not copied");
             continue;
         }
-        Component* copy = o->AddComponentOfType(*type);
+        Component* copy = AddComponentOfType(*o, *type);
         void* dst = type->componentAddress(copy);
         const void* from = type->componentAddress(const_cast<Component*>(c.get()));
         for (const auto& f : type->fields) f.copy(dst, from);
@@ -98,7 +99,7 @@ GameObject* Runtime::LoadPrefab(const std::string& relPath, LoadErrors& errors, 
         errors.AddAt(where, "no prefab file \"" + norm + "\" in the content folder");
         return nullptr;
     }
-    auto parsed = SceneLoader::ParseFile(config_.contentDir, norm, errors);
+    auto parsed = ContentFiles::ParseFile(config_.contentDir, norm, errors);
     if (!parsed) return nullptr;
     prefabs_[norm] = nullptr;  // marks the load in progress, to catch a prefab that uses itself
     ActivationBatch batch(*this);

@@ -31,7 +31,8 @@ struct RuntimeConfig {
     uint32_t seed = 1;
 };
 
-class Runtime {
+// The runtime is the ObjectHost of every object it makes.
+class Runtime : public ObjectHost {
 public:
     explicit Runtime(RuntimeConfig config);
     ~Runtime();
@@ -94,7 +95,7 @@ public:
     // Loads at once (the first scene of a run, tests). False with errors on bad content.
     bool LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::string>* errors);
     // The scene that was last loaded in single mode (an additive scene never becomes active).
-    Scene* ActiveScene() const { return activeScene_; }
+    Scene* ActiveScene() const override { return activeScene_; }
     int ActiveSceneBuildIndex() const { return activeScene_ ? activeScene_->BuildIndex() : -1; }
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
     // Errors of a load that failed while the game ran; the platform stops the run with them.
@@ -122,24 +123,28 @@ public:
     GameObject* LoadPrefab(const std::string& relPath, LoadErrors& errors, const std::string& where);
 
 private:
-    friend class GameObject;
-    friend class Component;
     friend class SceneLoader;
 
-    void RegisterComponent(Component* c);
+    void RegisterComponent(Component* c) override;
     void HoldActivation(GameObject& obj);
     void ReleaseActivations();
     Scene* PrefabScene();
-    void UpdateActiveInHierarchy(GameObject& obj, bool parentActive);
+    void UpdateActiveInHierarchy(GameObject& obj, bool parentActive) override;
     void RunActivation(GameObject& obj);
     void RunDeactivation(GameObject& obj);
-    void EnableComponent(Component& c);
-    void DisableComponent(Component& c);
+    void EnableComponent(Component& c) override;
+    void DisableComponent(Component& c) override;
     void MarkDestroyed(GameObject& obj);
     void RunStartHooks();
     void RunUpdates(bool late);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
+    // The steps of RemoveDestroyed, in order.
+    void RemoveSingleComponents(const std::vector<Component*>& removals);
+    std::vector<GameObject*> DestroyedRoots(const std::vector<GameObject*>& queue);
+    void RunDestroyHooks(const std::vector<GameObject*>& all);
+    void ForgetDestroyedObjects(std::vector<GameObject*>& all);
+    void CloseUpUpdateLists();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
     Scene* SurvivorScene();

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/math.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/trace/json_out.h"
 #include "engine/trace/trace.h"
 

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/tween/ease.h"
 
 namespace engine {

@@ -30,6 +30,8 @@ public:
     // The object for a pair, or null when the car has no such variant.
     engine::GameObject* PartFor(const CarPartNameSO* partNameSo, const CarPartVariantSO* partVariantSo) const;
 
+    const std::vector<CarPartsRecord>& ModParts() const { return _modParts; }
+
     // For code that builds a car without a data file (tests); call before the object is first
     // activated.
     void AddModPart(const CarPartsRecord& record) { _modParts.push_back(record); }

@@ -51,6 +51,10 @@ void PopupEffect::DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates:
 void PopupEffect::FeedbackEffect(const FeedbackSO* feedbackSo) {
     engine::TextLabel* word = _feedbackPopup.Get();
     if (!word || !feedbackSo) return;
+    // The new word replaces the one still fading: left running, the older fade would write first in
+    // every frame, the new one would start from its value, and two gates in a second could leave
+    // the word hanging over the car for good.
+    engine::Tween::Kill(*word);
     word->SetColor(feedbackSo->GetFeedbackColor());
     TextExtensions::ChangeAlpha(*word, 0);
     word->SetText(feedbackSo->GetRandomFeedback(runtime()) + "!");

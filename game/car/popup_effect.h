@@ -1,7 +1,8 @@
 // PopupEffect: the word over the car after a parts or decal gate. A good parts gate or a decal
 // gate shows a word of the positive list, a bad parts gate one of the negative list, each in its
 // list's colour with a "!" after it: it fades in over _popupDuration and out again over the same
-// time, without moving. Paint gates show nothing.
+// time, without moving. Paint gates show nothing. A new word cuts the fade of the one before it
+// short and fades in from nothing itself.
 //
 // The car also carries a price popup label, hidden from the start; PricePopupEffect would rise it
 // with a price, but no gate calls it: the price label over the car already shows every change.

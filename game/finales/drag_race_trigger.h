@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/event.h"
 #include "game/helpers/player_trigger.h"
 

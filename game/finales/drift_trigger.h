@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/event.h"
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"

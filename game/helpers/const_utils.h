@@ -9,6 +9,7 @@ public:
     // Settings keys.
     static constexpr const char* TOTAL_SCENE_COUNT = "TotalSceneCount";
     static constexpr const char* FIRST_LEVEL_SCENE_INDEX = "FirstLevelSceneIndex";
+    // 0 until the game has been launched once, then 1 for good: 1 means "not the first launch".
     static constexpr const char* FIRST_TIME_PLAYING = "FirstTimePlaying";
     static constexpr const char* LAST_PLAYED_SCENE_INDEX = "LastPlayedSceneIndex";
     static constexpr const char* IN_GAME_LEVEL_COUNT = "InGameLevelCount";

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
 #include "tools/helpers/singleton.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/data/scene_loader.h"
+#include "engine/runtime/scene_loader.h"
 #include "engine/ui/ui_button.h"
 #include "support/content_runtime.h"
 #include "ui_fixture.h"

@@ -2,9 +2,9 @@
 // texture coordinates, and every authoring mistake is an error at its place in its file.
 #include <gtest/gtest.h>
 
-#include "engine/data/scene_loader.h"
 #include "engine/render/png_writer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/content_runtime.h"
 

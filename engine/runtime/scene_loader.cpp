@@ -1,12 +1,11 @@
-#include "engine/core/text_position.h"
-#include "engine/data/scene_loader.h"
+#include "engine/runtime/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/data/asset_store.h"
+#include "engine/data/content_files.h"
 #include "engine/data/type_info.h"
 #include "engine/runtime/runtime.h"
 #include "engine/trace/trace.h"
@@ -16,37 +15,6 @@ namespace engine {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::optional<Json> SceneLoader::ParseFile(const std::string& contentDir, const std::string& relPath,
-                                           LoadErrors& errors) {
-    std::string msg;
-    const std::string norm = AssetStore::NormalizeContentPath(relPath, &msg);
-    if (norm.empty()) {
-        errors.Add(relPath, "$", msg);
-        return std::nullopt;
-    }
-    std::ifstream in(fs::path(contentDir) / norm, std::ios::binary);
-    if (!in) {
-        errors.Add(norm, "$", "cannot open the file");
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        const size_t at = e.byte > 0 ? size_t(e.byte - 1) : 0;
-        int line = 1, col = 1;
-        LineAndColumn(text, at, &line, &col);
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        errors.Add(norm, "$", "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                  ": " + what);
-        return std::nullopt;
-    }
-}
-
 void SceneLoader::SetAuthoredActive(GameObject& obj, bool active) {
     // The object's hooks have not run yet (they are held back or it has no components), so
     // nothing else can write to the trace while it is switched off.
@@ -54,46 +22,6 @@ void SceneLoader::SetAuthoredActive(GameObject& obj, bool active) {
     TraceSink::SetCurrent(nullptr);
     obj.SetActive(active);
     TraceSink::SetCurrent(trace);
-}
-
-std::vector<std::string> SceneLoader::ReadBuildList(const std::string& contentDir, LoadErrors& errors) {
-    std::vector<std::string> list;
-    auto json = ParseFile(contentDir, "build.json", errors);
-    if (!json) return list;
-    if (!json->is_array() || json->empty()) {
-        errors.Add("build.json", "$", "expected a non-empty list of scene files");
-        return list;
-    }
-    for (size_t i = 0; i < json->size(); ++i) {
-        const Json& e = (*json)[i];
-        const std::string where = "$[" + std::to_string(i) + "]";
-        if (!e.is_string()) {
-            errors.Add("build.json", where, "expected a scene file path, got " + JsonTypeName(e));
-            continue;
-        }
-        std::string msg;
-        const std::string norm = AssetStore::NormalizeContentPath(e.get<std::string>(), &msg);
-        if (norm.empty()) {
-            errors.Add("build.json", where, msg);
-            continue;
-        }
-        std::error_code ec;
-        if (!fs::is_regular_file(fs::path(contentDir) / norm, ec)) {
-            errors.Add("build.json", where, "no scene file \"" + norm + "\" in the content folder");
-            continue;
-        }
-        list.push_back(norm);
-    }
-    if (!errors.Empty()) list.clear();
-    return list;
-}
-
-std::string SceneLoader::SceneName(const Json& scene, const std::string& relPath) {
-    if (scene.is_object()) {
-        auto it = scene.find("name");
-        if (it != scene.end() && it->is_string()) return it->get<std::string>();
-    }
-    return fs::path(relPath).stem().string();
 }
 
 namespace {
@@ -105,7 +33,9 @@ struct Build {
         ctx.file = file;
         ctx.objects = &objects;
         ctx.assets = &rt.Assets();
-        ctx.runtime = &rt;
+        ctx.loadPrefab = [this](const std::string& relPath, LoadErrors& errs, const std::string& where) {
+            return rt.LoadPrefab(relPath, errs, where);
+        };
         ctx.errors = &errors;
     }
     Build(const Build&) = delete;
@@ -192,7 +122,7 @@ void MakeComponents(Build& b, const Json& j, GameObject& o, const std::string& w
             b.ctx.Error(cw + ".type", "unknown component type \"" + t->get<std::string>() + "\"");
             continue;
         }
-        Component* c = o.AddComponentOfType(*type);
+        Component* c = AddComponentOfType(o, *type);
         b.fields.push_back({c, &cj, cw});
     }
 }
@@ -374,7 +304,7 @@ LoadErrors SceneLoader::ValidateContent(const std::string& contentDir) {
     }
     for (size_t i = 0; i < rt.BuildList().size(); ++i) {
         const std::string& rel = rt.BuildList()[i];
-        auto parsed = ParseFile(contentDir, rel, errors);
+        auto parsed = ContentFiles::ParseFile(contentDir, rel, errors);
         if (!parsed) continue;
         rt.ValidateScene(*parsed, rel, errors);
     }

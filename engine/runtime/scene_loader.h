@@ -1,4 +1,5 @@
-// Scene, prefab and build-list files.
+// Making objects from scene and prefab files (ContentFiles in engine/data reads them), and the
+// check of every file of the content folder.
 //
 // A scene file:   {"name": "Level1", "objects": [ object, ... ]}
 // An object:      {"name": "Car", "tag": "Player", "layer": 0, "active": true,
@@ -13,9 +14,7 @@
 // Every error is reported as "file:json-path: message" and nothing is half made.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +28,6 @@ class GameObject;
 
 class SceneLoader {
 public:
-    static std::vector<std::string> ReadBuildList(const std::string& contentDir, LoadErrors& errors);
-    // Reads and parses a content file; a syntax error names the line and column.
-    static std::optional<nlohmann::json> ParseFile(const std::string& contentDir, const std::string& relPath,
-                                                   LoadErrors& errors);
-    static std::string SceneName(const nlohmann::json& scene, const std::string& relPath);
     // Makes the scene's objects in `target` (the caller holds their hooks back).
     static bool Instantiate(Runtime& rt, const nlohmann::json& scene, const std::string& relPath, Scene& target,
                             LoadErrors& errors);

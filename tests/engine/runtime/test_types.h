@@ -1,5 +1,5 @@
-// Component and data-asset types of the data tests: one field of every codec kind, so each
-// kind's load, copy and errors can be shown on a small file.
+// Component and data-asset types of the loader and copy tests: one field of every codec kind,
+// so each kind's load, copy and errors can be shown on a small file.
 #pragma once
 
 #include <string>

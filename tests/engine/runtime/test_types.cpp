@@ -1,4 +1,4 @@
-// Registration of the data tests' types (see test_types.h).
+// Registration of the loader and copy tests' types (see test_types.h).
 #include "test_types.h"
 
 namespace datatests {

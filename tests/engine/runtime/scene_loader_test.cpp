@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/scene_loader.h"
+#include "engine/runtime/scene_loader.h"
 #include "support/content_runtime.h"
 #include "test_types.h"
 

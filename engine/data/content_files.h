@@ -1,0 +1,28 @@
+// Reading the content folder's files: the build list, and any scene, prefab or data file as
+// parsed JSON, with a syntax error named by line and column. Making objects from a parsed scene
+// is the runtime's part (engine/runtime/scene_loader.h).
+//
+// The build list, build.json: ["scenes/start.json", "scenes/level1.json", ...].
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/load_errors.h"
+
+namespace engine {
+
+class ContentFiles {
+public:
+    static std::vector<std::string> ReadBuildList(const std::string& contentDir, LoadErrors& errors);
+    // Reads and parses a content file; a syntax error names the line and column.
+    static std::optional<nlohmann::json> ParseFile(const std::string& contentDir, const std::string& relPath,
+                                                   LoadErrors& errors);
+    // The scene's "name", or the file's name without its extension.
+    static std::string SceneName(const nlohmann::json& scene, const std::string& relPath);
+};
+
+}  // namespace engine
