@@ -150,3 +150,32 @@ TEST(CarPaintRender, RenderersSharingAMaterialAreRecolouredIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+// The side decal sits on both shoulders with the front of the drawing at the car's front: the
+// left shoulder shows it mirrored, so the flames' roots are at the front on both sides.
+TEST(CarPaintRender, SideDecalLiesAlongBothShouldersFrontToTheFront) {
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "right" : "left");
+        CarScene s(true, {6 * side, 5, 0}, {38, -90 * side, 0});
+        SKIP_WITHOUT_GL(s);
+        s.Frames(2);
+        // `back` is near the shoulder's upper edge, where no tongue reaches.
+        const Vec3 front{0.812f * side, 0.793f, 1.85f}, back{0.74f * side, 0.881f, -1.85f};
+        const Px body = ToPx(kBodyAtStart);
+        ASSERT_TRUE(Near(s.PixelAt(front), body)) << s.Save("car_decal_side_before.png");
+        game::gates::DecalGate::OnDecalGateEntry.Raise(s.Asset<engine::TextureAsset>("textures/decals/side_flames.png"),
+                                                       game::gates::DecalPosition::Side, 200, 0);
+        s.Frames(30);
+        const std::vector<uint8_t> px = s.Pixels();
+        const std::string shot = s.Save(side > 0 ? "car_decal_side_right.png" : "car_decal_side_left.png");
+        const Px root = s.PixelAt(px, front);
+        EXPECT_TRUE(root.r > 220 && root.g > 170 && root.b < 90) << "the flames' yellow root at the front: " << shot;
+        EXPECT_TRUE(Near(s.PixelAt(px, back), body)) << "past the flames' tips, the paint: " << shot;
+        // The top panels have no side decal.
+        EXPECT_TRUE(Near(s.PixelAt(px, kTrunkLid), body)) << shot;
+    }
+}
+
+}  // namespace

@@ -218,6 +218,7 @@ TEST(GatesLevelTest, AutoplayMeetsEveryGateKindAndPickupAndThePriceAndScoreFollo
     }
     EXPECT_GT(seen.events["GoodPartsGate.OnGoodPartsGateEntry"], 0);
     EXPECT_GT(seen.events["DecalGate.OnDecalGateEntry"], 0);
+    EXPECT_GT(seen.events["PaintGate.OnPaintGateEntry"], 0) << "the car's paint answers the paint gates";
     EXPECT_GT(seen.events["Cash.OnCashCollection"], 30);
     EXPECT_GT(seen.events["NOS.OnNOSCollection"], 1);
     EXPECT_EQ(seen.events["BadPartsGate.OnBadPartsGateEntry"], 0) << "the autoplay keeps clear of bad gates";

@@ -126,6 +126,29 @@ TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) 
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
 }
 
+TEST_F(Panels, TheReloadedLevelClearsFromUnderTheCoverInsteadOfCuttingToIt) {
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    world.Frames(61);
+    ASSERT_EQ(world.rt().ActiveSceneBuildIndex(), 0);
+    world.Frames(1);  // the reloaded level adds its overlay
+    auto* cover = world.Get<engine::UIImage>("Overlay/Canvas/FailPanel/Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(Active("Overlay/Canvas/FailPanel/Cover")) << "the new overlay starts under the cover";
+    EXPECT_GT(cover->Alpha(), 0.95f);
+    world.Frames(30);
+    EXPECT_NEAR(cover->Alpha(), 0.5f, 0.05f) << "cleared over the same second it took to fall";
+    world.Frames(32);
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
+    EXPECT_TRUE(Active("Overlay/Canvas/StartPanel/Group"));
+    // A later level of the same run opens without a cover.
+    GameManager::Instance()->LevelComplete();
+    world.Frames(60);
+    world.Get<game::ui::LevelCompletePanel>("Overlay/Canvas/CompletePanel")->LoadNextScene();
+    world.Frames(3);
+    ASSERT_EQ(world.rt().ActiveSceneBuildIndex(), 5);
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
+}
+
 TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
     GameManager::Instance()->LevelComplete();
     ASSERT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
@@ -149,6 +172,17 @@ TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSki
     EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
     EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
+TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
+    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")}, true);
+    world.Settings().SetInt("TotalSceneCount", 4);
+    world.Open();
+    world.Frames(2);
+    ASSERT_NE(world.Object("Overlay/Canvas/RestartButton/Button"), nullptr);
+    EXPECT_FALSE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy()) << "over the start screen";
+    world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
+    EXPECT_TRUE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy());
 }
 
 }  // namespace
