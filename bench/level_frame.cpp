@@ -16,6 +16,7 @@
 #include "game/car/car_part_name_so.h"
 #include "game/car/car_part_variant_so.h"
 #include "game/controllers/path_follow_controller.h"
+#include "game/finales/drag_race_trigger.h"
 #include "game/gates/bad_parts_gate.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"
@@ -184,6 +185,58 @@ void BM_LevelFrameThroughGates(benchmark::State& state) {
     state.counters["metres_driven"] = car->DistanceTravelled();
 }
 BENCHMARK(BM_LevelFrameThroughGates)->Iterations(kGateMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+// A frame of a drag race, from the race's start on: the gear race of level 3 (build index 6),
+// shifting once a sweep, or the tap race of level 4 (index 7), tapping ten times a second. The
+// car drives its road up to the drag strip first (unmeasured); the measured frames are the race's
+// dial or speedometer, the opponent, the start lights' last step and the gears or the taps.
+void BM_LevelFrameRace(benchmark::State& state) {
+    const bool taps = state.range(0) != 0;
+    engine::RuntimeConfig cfg;
+    cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+    engine::Runtime rt(cfg);
+    std::vector<std::string> errors;
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(taps ? 7 : 6, engine::LoadMode::Single, &errors)) {
+        state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+        return;
+    }
+    static bool started;
+    started = false;
+    struct OnStart {
+        static void Raised() { started = true; }
+    };
+    game::DragRaceTrigger::OnDragRaceStart.Subscribe(&OnStart::Raised);
+    for (int i = 0; i < 3; ++i) rt.Frame(kDt);
+    game::managers::GameManager::Instance()->LevelStart();
+    // Drive up to the strip and through the countdown.
+    for (int i = 0; i < 90 * 60 && !started; ++i) rt.Frame(kDt);
+    game::DragRaceTrigger::OnDragRaceStart.Unsubscribe(&OnStart::Raised);
+    if (!started) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    engine::Input& in = rt.GetInput();
+    int frame = 0;
+    auto step = [&] {
+        const bool tap = taps ? frame % 6 == 0 : frame % 89 == 80;
+        if (tap) in.FeedPointerDown({360, 700});
+        rt.Frame(kDt);
+        if (tap) in.FeedPointerUp({360, 700});
+        ++frame;
+    };
+    for (int i = 0; i < 30; ++i) step();
+    size_t allocations = 0, worst = 0;
+    for (auto _ : state) {
+        const size_t before = size_t(testsupport::AllocationCount());
+        step();
+        const size_t n = size_t(testsupport::AllocationCount()) - before;
+        allocations += n;
+        worst = n > worst ? n : worst;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["worst_frame_allocs"] = double(worst);
+}
+BENCHMARK(BM_LevelFrameRace)->ArgName("taps")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
