@@ -6,7 +6,7 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/subscription.h"
 #include "engine/object/object.h"
 #include "tools/helpers/singleton.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "game/helpers/aspect_ratio_to_position.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
-#include "engine/event/action.h"
+#include "engine/core/action.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
