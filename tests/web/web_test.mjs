@@ -380,6 +380,20 @@ async function main() {
       check(`the page says why ${q} cannot start`, bad.shows(shown), shown);
     }
     await context.close();
+
+    // A phone that reports three device pixels to each page pixel still gets a drawing buffer of
+    // two per page pixel: the third would cost the software renderer its frame rate.
+    const dense = await browser.newContext({
+      viewport: { width: SMALL.width, height: SMALL.height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    const densePage = await dense.newPage();
+    await densePage.goto(server.url + queryString(table.query));
+    await densePage.waitForFunction(() => window.tunerunFirstFrame !== undefined, null, { timeout: LOAD_TIMEOUT_MS });
+    const denseSize = await densePage.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const dw = SMALL.width * 2, dh = SMALL.height * 2;
+    check('the drawing buffer stops at twice the page\'s pixels', denseSize[0] === dw && denseSize[1] === dh,
+      `${denseSize[0]}x${denseSize[1]} at a pixel ratio of 3, want ${dw}x${dh}`);
+    await dense.close();
   } catch (e) {
     check('the browser test ran to the end', false, e.message);
   } finally {

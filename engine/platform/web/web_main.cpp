@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,11 +36,16 @@ bool g_syncing = false;
 bool g_drewFirstFrame = false;
 int g_width = 0, g_height = 0;
 double g_dpr = 1;
+// Phones report device pixel ratios of 3 and more; a drawing buffer that large costs a software
+// renderer (and many phone GPUs) most of its frame rate for detail nobody can see at arm's
+// length. The buffer stops at twice the page's pixels; the text is laid out in the buffer's own
+// pixels, so it stays sharp, and the browser only scales the finished picture.
+constexpr double kMaxPixelRatio = 2;
 
 void ResizeCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    g_dpr = emscripten_get_device_pixel_ratio();
+    g_dpr = std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio());
     const int w = std::max(1, int(std::lround(cssW * g_dpr)));
     const int h = std::max(1, int(std::lround(cssH * g_dpr)));
     if (w == g_width && h == g_height) return;
