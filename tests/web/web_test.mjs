@@ -153,8 +153,8 @@ async function main() {
   const server = await serve(BUNDLE);
   const executablePath = findChromium();
   // Chromium's phone rule, also headless: no sound before a user gesture.
-  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--enable-unsafe-swiftshader',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   let browser;
   try {
