@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
+#include "engine/app/hot_reload.h"
+#include "engine/app/input_recorder.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -76,6 +79,15 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
             return false;
         }
         hasScript_ = true;
+        // A recorded script replays the run it came from: its seed, its screen, its frames.
+        const InputScript::RecordedRun& rec = script_.Recorded();
+        if (rec.seed) options_.seed = *rec.seed;
+        if (rec.size) std::tie(options_.width, options_.height) = *rec.size;
+        if (rec.dt) options_.dt = *rec.dt;
+    }
+    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, error)) {
+        *exitCode = 2;
+        return false;
     }
 
     RuntimeConfig cfg;
@@ -114,6 +126,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         *exitCode = 1;
         return false;
     }
+    if (options_.hotReload) hotReload_ = std::make_unique<HotReload>(*runtime_);
     return true;
 }
 
@@ -130,18 +143,23 @@ void GameRun::WriteWatchLines() {
 
 bool GameRun::Step(double realDelta) {
     const double fixed = FrameDelta();
-    const double dt = fixed > 0 ? fixed : realDelta;
+    double dt = fixed > 0 ? fixed : realDelta;
+    // A recorded run's frames play with their recorded deltas, their times added up as they were.
+    const std::vector<double>& recorded = script_.Recorded().frames;
+    if (size_t(frame_) < recorded.size()) dt = recorded[size_t(frame_)];
+    const bool exactTimes = fixed > 0 && recorded.empty();
     if (options_.frames && frame_ >= *options_.frames) return false;
     if (options_.seconds && now_ >= *options_.seconds - 1e-9) return false;
 
+    if (hotReload_) hotReload_->Poll(now_);
     if (hasScript_) script_.Apply(now_, runtime_->GetInput());
     if (autoplay_) autoplay_(*runtime_, now_);
-    runtime_->Frame(float(dt), fixed > 0 ? now_ : -1);
+    runtime_->Frame(float(dt), exactTimes ? now_ : -1);
     WriteWatchLines();
     ++frame_;
     // The start of the next frame: the window's screenshots are matched against it before the
     // frame runs. A fixed delta gives frame f the time f * dt exactly, with no drift from adding.
-    now_ = fixed > 0 ? double(frame_) * fixed : now_ + dt;
+    now_ = exactTimes ? double(frame_) * fixed : now_ + dt;
 
     if (!runtime_->FatalErrors().empty()) {
         exitCode_ = 1;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class HotReload;
+
 class GameRun {
 public:
     explicit GameRun(RunOptions options);
@@ -49,6 +51,7 @@ private:
     InputScript script_;
     bool hasScript_ = false;
     std::function<void(Runtime&, double)> autoplay_;
+    std::unique_ptr<HotReload> hotReload_;  // --hot-reload
     long long frame_ = 0;
     double now_ = 0;
     int exitCode_ = 0;

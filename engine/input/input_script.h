@@ -10,10 +10,19 @@
 // Keys: left, right, up, down, a, d, w, s, space, enter, escape. Touches also drive the primary
 // pointer (Input does that). Steps may be in any order; they play sorted by t, ties in file order.
 //
+// A script written by `--record` also holds one step that is not input: the run it came from,
+//   {"t": 0, "run": {"seed": 1, "size": [720, 1280], "frames": [0.0167, 0.0171, ...]}}
+// (every member optional): the seed, the screen size in pixels and the delta of each frame (or
+// "dt": the one fixed delta of a run with --dt), so that a replay steps through the same frames
+// as the recorded run did.
+//
 // The runtime calls Apply once per frame, just before Input::BeginFrame, with the frame's time.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -41,6 +50,17 @@ class InputScript {
 
     size_t StepCount() const { return steps_.size(); }
 
+    // What a recorded script says of the run it came from ("run" step); all empty otherwise.
+    struct RecordedRun {
+        std::optional<uint32_t> seed;
+        std::optional<std::pair<int, int>> size;
+        std::vector<double> frames;  // the delta of each frame, in order
+        std::optional<double> dt;    // the fixed delta of the recorded run
+    };
+    const RecordedRun& Recorded() const { return recorded_; }
+    // The script's name of a key ("right"), or null for a key scripts cannot name.
+    static const char* KeyName(Key key);
+
  private:
     friend struct InputStepReader;  // input_script.cpp: reads and checks one step
 
@@ -60,6 +80,7 @@ class InputScript {
     };
 
     std::vector<Step> steps_;
+    RecordedRun recorded_;
     size_t next_ = 0;
     std::vector<Running> running_;
 };
