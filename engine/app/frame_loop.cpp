@@ -26,6 +26,7 @@ FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
     if (!run.Options().recordFile.empty()) {
         recorder_ = std::make_unique<InputRecorder>(run.Options().recordFile, run.Options().seed, run.FrameDelta());
         recorder_->SetScreenSize(run.Options().width, run.Options().height);
+        recorder_->SetStartSettings(run.StartSettings());
     }
 }
 

@@ -106,10 +106,16 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         return false;
     }
 
-    // A store that cannot be used works in memory; either way the run goes on.
-    std::string warning;
-    runtime_->Settings().Open(options_.dataDir, &warning);
-    if (!warning.empty()) runtime_->Log("warning", warning);
+    if (const auto& recorded = script_.Recorded().settings) {
+        // The replay of a recording starts from the store its run began with, kept in memory: the
+        // progress saved in the data folder is left as it is.
+        for (const auto& [key, value] : *recorded) runtime_->Settings().SetInt(key, value);
+    } else {
+        // A store that cannot be used works in memory; either way the run goes on.
+        std::string warning;
+        runtime_->Settings().Open(options_.dataDir, &warning);
+        if (!warning.empty()) runtime_->Log("warning", warning);
+    }
 
     // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
     // other way round from its value: 1 means the first run is over.
@@ -119,6 +125,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     }
     if (options_.autoplay && AutoplayFactory()) autoplay_ = AutoplayFactory()();
 
+    startSettings_ = runtime_->Settings().Values();
     // The start-up scene: build index 0, loaded before the first frame.
     if (TraceSink* t = TraceSink::Current()) t->Load(0, false);
     if (!runtime_->LoadSceneNow(0, LoadMode::Single, &errors)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     double Now() const { return now_; }
     // Frames stepped so far (a Step that stops the run before its frame does not count).
     long long FramesRun() const { return frame_; }
+    // The settings store as the start-up scene found it (--record keeps it).
+    const std::map<std::string, int>& StartSettings() const { return startSettings_; }
 
     static std::string DefaultContentDir();
     static std::string DefaultDataDir();
@@ -52,6 +55,7 @@ private:
     bool hasScript_ = false;
     std::function<void(Runtime&, double)> autoplay_;
     std::unique_ptr<HotReload> hotReload_;  // --hot-reload
+    std::map<std::string, int> startSettings_;
     long long frame_ = 0;
     double now_ = 0;
     int exitCode_ = 0;

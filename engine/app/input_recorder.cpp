@@ -95,6 +95,7 @@ bool InputRecorder::Write(std::string* error) {
     Json run = Json::object();
     run["seed"] = seed_;
     run["size"] = Json::array({width_, height_});
+    run["settings"] = settings_;
     if (fixedDelta_ > 0) {
         run["dt"] = fixedDelta_;
     } else {

@@ -2,8 +2,8 @@
 // `tunerun --headless --input FILE` plays back. The frame loop reports every input event as the
 // backend gives it, and the delta of every frame it steps; the script keeps the events at the
 // time of the frame that reads them, as screen fractions from the bottom-left, and a "run" step
-// with the seed, the screen size and the frame deltas (input_script.h), so that the replay runs
-// the same frames with the same input in each.
+// with the seed, the screen size, the settings store the run began with and the frame deltas
+// (input_script.h), so that the replay runs the same frames with the same input in each.
 //
 // The mouse's main button plays as finger 0 (the desktop's mouse drag steers as a touch); a
 // touch the system cancels is written as lifted where it last was. The file is written again,
@@ -33,6 +33,8 @@ public:
     static bool CheckWritable(const std::string& path, std::string* error);
 
     void SetScreenSize(int width, int height);
+    // The settings store as the run begins.
+    void SetStartSettings(std::map<std::string, int> settings) { settings_ = std::move(settings); }
     // Input at `t`, the unscaled time of the frame that will read it; pixels from the bottom-left.
     void FingerDown(double t, int id, Vec2 px);
     void FingerMove(double t, int id, Vec2 px);
@@ -60,6 +62,7 @@ private:
     int width_ = 1, height_ = 1;
     std::vector<Entry> entries_;
     std::vector<double> frames_;
+    std::map<std::string, int> settings_;
     std::map<int, Vec2> fingers_;  // last position of each finger that is down (fractions)
     double lastWrite_ = 0;
     bool dirty_ = false;

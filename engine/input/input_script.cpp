@@ -109,12 +109,23 @@ bool ReadRecordedRun(const Json& j, const std::string& at, Checker& check, Input
                                       "expected a frame delta in seconds, from 0 to 1");
                 out->frames.push_back(v[i].get<double>());
             }
+        } else if (k == "settings") {
+            if (!v.is_object()) return check.Fail(path + ".settings", "expected {\"key\": whole number, ...}");
+            std::map<std::string, int> settings;
+            for (auto kv = v.begin(); kv != v.end(); ++kv) {
+                const Json& n = kv.value();
+                if (!n.is_number_integer() || n.get<long long>() < std::numeric_limits<int>::min() ||
+                    n.get<long long>() > std::numeric_limits<int>::max())
+                    return check.Fail(path + ".settings." + kv.key(), "expected a whole number (an int)");
+                settings[kv.key()] = int(n.get<long long>());
+            }
+            out->settings = std::move(settings);
         } else if (k == "dt") {
             if (!IsFiniteNumber(v) || v.get<double>() <= 0 || v.get<double>() > 1)
                 return check.Fail(path + ".dt", "expected a fixed frame delta in seconds, above 0 and at most 1");
             out->dt = v.get<double>();
         } else {
-            return check.Fail(path + "." + k, "unknown member \"" + k + "\" of a run (seed, size, frames, dt)");
+            return check.Fail(path + "." + k, "unknown member \"" + k + "\" of a run (seed, size, settings, frames, dt)");
         }
     }
     return true;

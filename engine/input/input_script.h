@@ -11,15 +11,17 @@
 // pointer (Input does that). Steps may be in any order; they play sorted by t, ties in file order.
 //
 // A script written by `--record` also holds one step that is not input: the run it came from,
-//   {"t": 0, "run": {"seed": 1, "size": [720, 1280], "frames": [0.0167, 0.0171, ...]}}
-// (every member optional): the seed, the screen size in pixels and the delta of each frame (or
-// "dt": the one fixed delta of a run with --dt), so that a replay steps through the same frames
-// as the recorded run did.
+//   {"t": 0, "run": {"seed": 1, "size": [720, 1280], "settings": {"FirstTimePlaying": 1, ...},
+//                    "frames": [0.0167, 0.0171, ...]}}
+// (every member optional): the seed, the screen size in pixels, the settings store as the run
+// began, and the delta of each frame (or "dt": the one fixed delta of a run with --dt), so that a
+// replay starts where the recorded run started and steps through the same frames.
 //
 // The runtime calls Apply once per frame, just before Input::BeginFrame, with the frame's time.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,6 +58,7 @@ class InputScript {
         std::optional<std::pair<int, int>> size;
         std::vector<double> frames;  // the delta of each frame, in order
         std::optional<double> dt;    // the fixed delta of the recorded run
+        std::optional<std::map<std::string, int>> settings;  // the store as the run began
     };
     const RecordedRun& Recorded() const { return recorded_; }
     // The script's name of a key ("right"), or null for a key scripts cannot name.
