@@ -38,14 +38,18 @@ int main(int argc, char** argv) {
         g_run = std::make_unique<engine::GameRun>(options);
         std::string err;
         int code = 0;
+        int rc = 0;
         if (!g_run->Setup(&err, &code)) {
             std::fprintf(stderr, "tunerun: %s\n", err.c_str());
-            return code;
+            rc = code;
+        } else {
+            // In the browser RunWithPlatform does not come back: the page's frame loop takes over.
+            rc = options.headless && options.screenshots.empty() ? engine::RunHeadless(*g_run)
+                                                                 : engine::RunWithPlatform(*g_run);
+            rc = g_run->Finish(rc);
         }
-        // In the browser RunWithPlatform does not come back: the page's frame loop takes over.
-        const int rc = options.headless && options.screenshots.empty() ? engine::RunHeadless(*g_run)
-                                                                         : engine::RunWithPlatform(*g_run);
-        // Ends the run (and its hooks) before the program's statics go.
+        // Every way out ends the run (and its hooks) here, before the program's statics go: the
+        // scenes still use the object liveness table, a static of its own.
         g_run.reset();
         return rc;
     });

@@ -61,7 +61,7 @@ bool FrameLoop::Frame(double delta) {
         s.done = true;
         const auto pixels = run_.GetRuntime().Get<RenderService>().GetRenderer()->ReadPixels();
         std::string err;
-        if (!WritePng(s.file, width_, height_, pixels, &err)) std::fprintf(stderr, "tunerun: %s\n", err.c_str());
+        if (!WritePng(s.file, width_, height_, pixels, &err)) run_.OutputFailed(err);
     }
     return more;
 }
@@ -73,10 +73,12 @@ bool FrameLoop::ScreenshotsPending() const {
 }
 
 void FrameLoop::ReportMissedScreenshots() const {
-    for (const auto& s : shots_)
-        if (!s.done)
-            std::fprintf(stderr, "tunerun: %s: no frame was drawn at %g s (the run stopped at %g s)\n", s.file.c_str(),
-                         s.seconds, run_.Now());
+    char when[96];
+    for (const auto& s : shots_) {
+        if (s.done) continue;
+        std::snprintf(when, sizeof when, ": no frame was drawn at %g s (the run stopped at %g s)", s.seconds, run_.Now());
+        run_.OutputFailed(s.file + when);
+    }
 }
 
 void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {

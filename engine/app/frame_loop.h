@@ -58,7 +58,7 @@ public:
     // due in it. False when the run has ended; that last call draws nothing.
     bool Frame(double deltaSeconds);
     bool ScreenshotsPending() const;
-    // Names the screenshots that were never taken, on standard error.
+    // Names the screenshots that were never taken, on standard error; the run then exits 1.
     void ReportMissedScreenshots() const;
 
     // Input, in the drawable's pixels from the bottom-left; with --record it is also written down.

@@ -1,11 +1,16 @@
 #include "engine/app/game_run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
 #include "engine/app/hot_reload.h"
 #include "engine/app/input_recorder.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/graphics/camera.h"
+#include "engine/particles/particle_system.h"
 #include "engine/graphics/render_service.h"
 
 namespace engine {
@@ -31,10 +36,13 @@ void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, doub
 
 GameRun::GameRun(RunOptions options) : options_(std::move(options)) {}
 
-GameRun::~GameRun() {
+GameRun::~GameRun() { EndScenesAndTrace(); }
+
+bool GameRun::EndScenesAndTrace(std::string* traceError) {
+    // The scenes go first: the hooks of their last objects may still write to the trace.
     runtime_.reset();
     if (TraceSink::Current() == &trace_) TraceSink::SetCurrent(nullptr);
-    trace_.Close();
+    return trace_.Close(traceError);
 }
 
 std::string GameRun::DefaultContentDir() {
@@ -134,17 +142,68 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         return false;
     }
     if (options_.hotReload) hotReload_ = std::make_unique<HotReload>(*runtime_);
+    // The start-up scene has read the stored level by now; a game that found no level at that
+    // index stored the one it plays instead, and the player should hear of it.
+    if (options_.level) {
+        const int playing = runtime_->Settings().GetInt("LastPlayedSceneIndex", *options_.level);
+        if (playing != *options_.level)
+            Warn("--level " + std::to_string(*options_.level) + " is no level of this build; build index " +
+                 std::to_string(playing) + " is played instead");
+    }
+    watchSeen_.assign(options_.watch.size(), false);
     return true;
+}
+
+void GameRun::Warn(const std::string& message) const { std::fprintf(stderr, "tunerun: warning: %s\n", message.c_str()); }
+
+int GameRun::Finish(int exitCode) {
+    // A name misspelt on the command line would otherwise give a run that looks right.
+    if (!options_.until.empty() && !trace_.UntilHit())
+        Warn("--until " + options_.until + ": no event of that name was raised in this run");
+    for (size_t i = 0; tracing_ && i < watchSeen_.size(); ++i)
+        if (!watchSeen_[i]) Warn("--watch " + options_.watch[i] + ": no object of that name or path was found in this run");
+    std::string traceError;
+    if (!EndScenesAndTrace(&traceError)) OutputFailed(traceError);
+    if (outputFailed_ && exitCode == 0) exitCode = 1;
+    exitCode_ = exitCode;
+    return exitCode;
+}
+
+void GameRun::OutputFailed(const std::string& message) {
+    std::fprintf(stderr, "tunerun: %s\n", message.c_str());
+    outputFailed_ = true;
 }
 
 void GameRun::WriteWatchLines() {
     if (!tracing_) return;
-    for (const std::string& name : options_.watch) {
-        GameObject* o = runtime_->FindObject(name);
+    for (size_t i = 0; i < options_.watch.size(); ++i) {
+        GameObject* o = runtime_->FindObject(options_.watch[i]);
         if (!o) continue;
+        watchSeen_[i] = true;
         const Transform& t = o->transform();
+        // Cameras, the camera brain and particle systems add what they show to the line.
+        TraceSink::WatchExtras extras;
+        if (const auto* v = o->GetComponent<VirtualCamera>()) {
+            extras.camera = extras.isVirtual = true;
+            extras.fov = v->FieldOfView();
+            extras.follow = v->FollowOffset();
+            extras.priority = v->Priority();
+        } else if (const auto* c = o->GetComponent<Camera>()) {
+            extras.camera = true;
+            extras.fov = c->FieldOfView();
+        }
+        std::string live;
+        if (const auto* brain = o->GetComponent<CameraBrain>(); brain && brain->LiveCamera()) {
+            live = brain->LiveCamera()->gameObject().Path();
+            extras.live = &live;
+        }
+        if (const auto* ps = o->GetComponent<ParticleSystem>()) {
+            extras.particles = true;
+            extras.emitting = ps->IsEmitting();
+            extras.particleCount = ps->ParticleCount();
+        }
         trace_.Watch(o->Path(), t.Position(), t.LocalPosition(), t.LocalEulerAngles(), t.LocalScale(),
-                     o->ActiveInHierarchy());
+                     o->ActiveInHierarchy(), &extras);
     }
 }
 
@@ -173,6 +232,8 @@ bool GameRun::Step(double realDelta) {
         return false;
     }
     if (!options_.until.empty() && trace_.UntilHit()) return false;
+    // The game quit (Escape twice): the frame that asked is the last one, on every platform.
+    if (runtime_->QuitRequested()) return false;
     return true;
 }
 

@@ -29,6 +29,14 @@ public:
     // the run should stop.
     bool Step(double realDelta);
     int ExitCode() const { return exitCode_; }
+    // The end of the run, on every way out of the platform's loop: warns of --until and --watch
+    // names that never came up in the run, ends the scenes, then closes the trace. Returns the
+    // exit status: the platform's `exitCode`, or 1 when an output of the run could not be
+    // written. Nothing but Options() and ExitCode() may be used after it.
+    int Finish(int exitCode);
+    // An output of the run (a screenshot) could not be written: says so, naming the file, and
+    // the run will exit 1.
+    void OutputFailed(const std::string& message);
     double FrameDelta() const;   // the fixed delta, or 0 for real time
     Runtime& GetRuntime() { return *runtime_; }
     const RunOptions& Options() const { return options_; }
@@ -46,6 +54,8 @@ public:
 
 private:
     void WriteWatchLines();
+    void Warn(const std::string& message) const;
+    bool EndScenesAndTrace(std::string* traceError = nullptr);
 
     RunOptions options_;
     std::unique_ptr<Runtime> runtime_;
@@ -56,9 +66,11 @@ private:
     std::function<void(Runtime&, double)> autoplay_;
     std::unique_ptr<HotReload> hotReload_;  // --hot-reload
     std::map<std::string, int> startSettings_;
+    std::vector<bool> watchSeen_;  // per --watch name: found in some frame
     long long frame_ = 0;
     double now_ = 0;
     int exitCode_ = 0;
+    bool outputFailed_ = false;
 };
 
 }  // namespace engine

@@ -100,6 +100,13 @@ public:
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
     // Errors of a load that failed while the game ran; the platform stops the run with them.
     const std::vector<std::string>& FatalErrors() const { return fatalErrors_; }
+    // The game asks to end the run (a quit from its pause menu); the platform stops after the
+    // frame. A platform whose runs end only from outside (a browser tab) says it cannot quit, and
+    // the request is then ignored.
+    void RequestQuit() { quitRequested_ = canQuit_; }
+    bool QuitRequested() const { return quitRequested_; }
+    bool CanQuit() const { return canQuit_; }
+    void SetCanQuit(bool can) { canQuit_ = can; }
     // Loads the build list from the content folder. False with errors.
     bool LoadBuildList(std::vector<std::string>* errors);
     void SetBuildList(std::vector<std::string> list) { buildList_ = std::move(list); }
@@ -186,6 +193,8 @@ private:
     };
     std::vector<PendingLoad> pendingLoads_;
     std::vector<std::string> fatalErrors_;
+    bool quitRequested_ = false;
+    bool canQuit_ = true;
     bool firstFrame_ = true;
 };
 

@@ -16,6 +16,8 @@ TraceSink::~TraceSink() {
 
 bool TraceSink::Open(const std::string& path, std::string* error) {
     Close();
+    writeErrno_ = 0;
+    path_ = path == "-" ? "standard output" : path;
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
@@ -36,14 +38,19 @@ void TraceSink::OpenInMemory() {
     memory_.clear();
 }
 
-void TraceSink::Close() {
+bool TraceSink::Close(std::string* error) {
     if (file_) {
-        std::fflush(file_);
-        if (ownsFile_) std::fclose(file_);
+        // The stream buffers: a full disk often shows only at the flush or the close.
+        if (std::fflush(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno ? errno : EIO;
+        if (ownsFile_ && std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno ? errno : EIO;
     }
+    const bool ok = writeErrno_ == 0;
+    if (!ok && error) *error = path_ + ": cannot write the trace: " + std::strerror(writeErrno_);
     file_ = nullptr;
     ownsFile_ = false;
     inMemory_ = false;
+    writeErrno_ = 0;
+    return ok;
 }
 
 std::string& TraceSink::Begin() {
@@ -61,7 +68,8 @@ void TraceSink::End() {
     if (inMemory_) {
         memory_ += line_;
     } else if (file_) {
-        std::fwrite(line_.data(), 1, line_.size(), file_);
+        if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size() && writeErrno_ == 0)
+            writeErrno_ = errno ? errno : EIO;
     }
 }
 
@@ -120,7 +128,7 @@ void AppendVec3(std::string& l, const Vec3& v) { AppendFloats(l, {v.x, v.y, v.z}
 }  // namespace
 
 void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-                      bool active) {
+                      bool active, const WatchExtras* extras) {
     std::string& l = Begin();
     l += "\"watch\":";
     AppendString(l, path);
@@ -133,6 +141,25 @@ void TraceSink::Watch(const std::string& path, const Vec3& pos, const Vec3& lpos
     l += ",\"scale\":";
     AppendVec3(l, scale);
     l += active ? ",\"active\":true" : ",\"active\":false";
+    if (extras && extras->camera) {
+        l += ",\"fov\":";
+        AppendFloat(l, extras->fov);
+        if (extras->isVirtual) {
+            l += ",\"follow\":";
+            AppendVec3(l, extras->follow);
+            l += ",\"priority\":";
+            AppendInt(l, extras->priority);
+        }
+    }
+    if (extras && extras->live) {
+        l += ",\"live\":";
+        AppendString(l, *extras->live);
+    }
+    if (extras && extras->particles) {
+        l += extras->emitting ? ",\"emitting\":true" : ",\"emitting\":false";
+        l += ",\"particles\":";
+        AppendInt(l, extras->particleCount);
+    }
     End();
 }
 

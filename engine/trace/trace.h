@@ -25,7 +25,9 @@ public:
     // Lines go to a string instead (tests).
     void OpenInMemory();
     const std::string& Memory() const { return memory_; }
-    void Close();
+    // False, with "file: reason" in `error`, when some of the trace could not be written (a
+    // full disk, a closed pipe): the run must not pass for one that left its trace.
+    bool Close(std::string* error = nullptr);
 
     // --until: remembers when the named event is first raised.
     void SetUntil(std::string eventName) { until_ = std::move(eventName); }
@@ -50,13 +52,29 @@ public:
     void Text(const std::string& objectPath, const std::string& value);
     void Active(const std::string& objectPath, bool value);
     void Log(const char* level, const std::string& msg);
+    // What a watched object's components add to its line: a camera's lens (and a virtual
+    // camera's follow offset and priority), the virtual camera a camera brain has live, and
+    // whether a particle system emits and how many particles it has.
+    struct WatchExtras {
+        bool camera = false;
+        float fov = 0;
+        bool isVirtual = false;
+        Vec3 follow{0, 0, 0};
+        int priority = 0;
+        const std::string* live = nullptr;  // path of the brain's live camera
+        bool particles = false;
+        bool emitting = false;
+        int particleCount = 0;
+    };
     void Watch(const std::string& objectPath, const Vec3& pos, const Vec3& lpos, const Vec3& euler, const Vec3& scale,
-               bool active);
+               bool active, const WatchExtras* extras = nullptr);
 
 private:
     static inline TraceSink* current_ = nullptr;
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
+    std::string path_;
+    int writeErrno_ = 0;  // the first failed write's errno, 0 while all went well
     bool inMemory_ = false;
     std::string line_;
     std::string until_;

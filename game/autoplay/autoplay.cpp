@@ -35,12 +35,14 @@ engine::UIButton* Autoplay::FindButton(engine::Runtime& rt) {
 }
 
 void Autoplay::operator()(engine::Runtime& rt, double now) {
+    steering_.Step(rt, now);
     engine::Input& input = rt.GetInput();
     if (pressed_) {
         input.FeedPointerUp(at_);
         pressed_ = false;
         return;
     }
+    if (finales_(rt, now)) return;
     engine::UIButton* b = FindButton(rt);
     if (!b) {
         seen_ = {};

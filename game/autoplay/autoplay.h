@@ -1,12 +1,15 @@
 // The game's built-in player (--autoplay): it taps the start screen and the complete screen's
-// button once each has been on screen for a moment, as a player would. Steering and the finales
-// come later. It feeds the pointer between frames, like a platform backend.
+// button once each has been on screen for a moment, as a player would, steers the car through
+// the gates and pickups (steering.h) and plays the finales (finales_autoplay.h). It feeds the
+// pointer and the steering finger between frames, like a platform backend.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/object/liveness.h"
+#include "game/autoplay/finales_autoplay.h"
+#include "game/autoplay/steering.h"
 
 namespace engine {
 class Runtime;
@@ -25,6 +28,9 @@ public:
 
 private:
     static engine::UIButton* FindButton(engine::Runtime& rt);
+
+    FinalesAutoplay finales_;
+    Steering steering_;
 
     bool pressed_ = false;
     engine::Vec2 at_{0, 0};

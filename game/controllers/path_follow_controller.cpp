@@ -16,16 +16,13 @@ using tools::extensions::ComponentExtensions;
 void PathFollowController::OnStart() {
     if (ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
         subscriptions_.Add<&PathFollowController::GameManager_OnLevelStart>(GameManager::Instance()->OnLevelStart, this);
-    if (ComponentExtensions::IsNotNull(_path, "RoadPath", &gameObject()))
-        pathListener_ = _path->AddChangedListener([this] { OnPathChanged(); });
+    roadMover_.Attach(_path, *this, _distanceTravelled);
     subscriptions_.Add<&PathFollowController::DriftTrigger_OnDrifting>(DriftTrigger::OnDrifting, this);
     subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
     subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
 }
 
-void PathFollowController::OnDestroyed() {
-    if (_path && pathListener_ >= 0) _path->RemoveChangedListener(pathListener_);
-}
+void PathFollowController::OnDestroyed() { roadMover_.Detach(); }
 
 void PathFollowController::OnUpdate() {
     if (_canFollow) FollowPath();
@@ -44,9 +41,7 @@ void PathFollowController::FollowPath() {
     }
     // The clamp lets a lowered top speed take effect within the frame, while a rise is gradual.
     _currentSpeed = std::clamp(_currentSpeed, 0.0f, std::max(_speed, 0.0f));
-    _distanceTravelled += _currentSpeed * dt;
-
-    path->PlaceAtDistance(transform(), _distanceTravelled, _endOfPathInstruction);
+    roadMover_.Travel(*path, _currentSpeed, dt, _endOfPathInstruction);
 
     if (_distanceTravelled >= path->Length()) {
         _hasReachedEnd = true;
@@ -58,10 +53,6 @@ void PathFollowController::FollowPath() {
 void PathFollowController::StopFollowing() {
     _canFollow = false;
     _currentSpeed = 0.0f;
-}
-
-void PathFollowController::OnPathChanged() {
-    if (engine::RoadPath* path = _path.Get()) _distanceTravelled = path->GetClosestDistanceAlongPath(transform().Position());
 }
 
 void PathFollowController::GameManager_OnLevelStart() { _canFollow = true; }

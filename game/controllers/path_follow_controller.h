@@ -14,6 +14,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
+#include "game/controllers/road_mover.h"
 
 namespace game::controllers {
 
@@ -47,7 +48,6 @@ protected:
 
 private:
     void FollowPath();
-    void OnPathChanged();
     void GameManager_OnLevelStart();
     void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
                                  const engine::Action& onConfettiEffect);
@@ -62,7 +62,7 @@ private:
     float _distanceTravelled = 0.0f;
     bool _canFollow = false;
     bool _hasReachedEnd = false;
-    int pathListener_ = -1;
+    RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;
 };

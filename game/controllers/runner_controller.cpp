@@ -9,6 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
 #include "game/finales/drag_race_trigger.h"
+#include "game/finales/drift_trigger.h"
 #include "game/finales/garage_line_trigger.h"
 #include "game/helpers/const_utils.h"
 #include "tools/extensions/component_extensions.h"
@@ -33,6 +34,7 @@ void RunnerController::OnStart() {
     subscriptions_.Add<&RunnerController::GarageLine_OnGarageLineCross>(GarageLineTrigger::OnGarageLineCross, this);
     subscriptions_.Add<&RunnerController::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
     subscriptions_.Add<&RunnerController::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
+    subscriptions_.Add<&RunnerController::DriftTrigger_OnDrifting>(DriftTrigger::OnDrifting, this);
 }
 
 void RunnerController::OnDestroyed() {
@@ -49,6 +51,14 @@ void RunnerController::GarageLine_OnGarageLineCross() { TakeAwayPlayerControl();
 
 // The action starts the race; the countdown calls it, not us.
 void RunnerController::DragRaceTrigger_OnDragRacePreparation(const engine::Action&) { TakeAwayPlayerControl(); }
+
+// The drift swings the model round its pivot: steering, which writes the steering object's
+// position and starts levelling tweens on the model every frame, would fight the swing. So the
+// drift ends control where the car stands, without sliding it back to the centre.
+void RunnerController::DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&) {
+    _canControl = false;
+    KillActiveTweens();
+}
 
 // Both tweens start now; the second one waits out the wheelie before it brings the nose down.
 // Control stays off: the preparation already took it.

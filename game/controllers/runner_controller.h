@@ -8,7 +8,8 @@
 // the newest tween writes last and so leads the lean.
 //
 // Control is given at the level start (GameManager.OnLevelStart) and taken away for good at the
-// garage line and the drag-race preparation, which slide the car back to the centre. The drag-race
+// garage line and the drag-race preparation, which slide the car back to the centre, and at the
+// drift, which leaves the car where it is for the swing. The drag-race
 // start lifts the nose in a short wheelie. A mouse drag on desktop arrives as touch 0, so it
 // steers exactly like a finger.
 #pragma once
@@ -45,6 +46,8 @@ public:
 
     // Code that builds a car without a data file (tests, tools) sets the model here.
     void SetModelToRotate(engine::GameObject* model) { _modelToRotate = model; }
+    // Whether input steers the car now (from the level start until a finale takes it away).
+    bool CanControl() const { return _canControl; }
     // How far the steering object may go either side of the path, along its local X.
     float HorizontalRange() const { return _horizontalRange; }
 
@@ -58,6 +61,8 @@ private:
     void GarageLine_OnGarageLineCross();
     void DragRaceTrigger_OnDragRacePreparation(const engine::Action& onDragRaceStart);
     void DragRaceTrigger_OnDragRaceStart();
+    void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
+                                 const engine::Action& onConfettiEffect);
 
     void HandleControl();
     void HandleKeyboardControl();

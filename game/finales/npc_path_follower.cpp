@@ -4,19 +4,15 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/finales/drag_race_trigger.h"
-#include "tools/extensions/component_extensions.h"
 
 namespace game {
 
 void NPCPathFollower::OnStart() {
-    if (tools::extensions::ComponentExtensions::IsNotNull(_path, "RoadPath", &gameObject()))
-        pathListener_ = _path->AddChangedListener([this] { OnPathChanged(); });
+    roadMover_.Attach(_path, *this, _distanceTravelled);
     subscriptions_.Add<&NPCPathFollower::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
 }
 
-void NPCPathFollower::OnDestroyed() {
-    if (_path && pathListener_ >= 0) _path->RemoveChangedListener(pathListener_);
-}
+void NPCPathFollower::OnDestroyed() { roadMover_.Detach(); }
 
 void NPCPathFollower::OnUpdate() {
     if (!_canFollow) return;
@@ -25,12 +21,7 @@ void NPCPathFollower::OnUpdate() {
     const float dt = runtime().GetTime().deltaTime;
     // The opponent only ever speeds up.
     if (_currentSpeed < _speed) _currentSpeed = std::clamp(_currentSpeed + _speedMultiplier * dt, 0.0f, std::max(_speed, 0.0f));
-    _distanceTravelled += _currentSpeed * dt;
-    path->PlaceAtDistance(transform(), _distanceTravelled, _endOfPathInstruction);
-}
-
-void NPCPathFollower::OnPathChanged() {
-    if (engine::RoadPath* path = _path.Get()) _distanceTravelled = path->GetClosestDistanceAlongPath(transform().Position());
+    roadMover_.Travel(*path, _currentSpeed, dt, _endOfPathInstruction);
 }
 
 void NPCPathFollower::DragRaceTrigger_OnDragRaceStart() { _canFollow = true; }

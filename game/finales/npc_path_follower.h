@@ -8,6 +8,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
+#include "game/controllers/road_mover.h"
 
 namespace game {
 
@@ -30,7 +31,6 @@ protected:
     void OnDestroyed() override;
 
 private:
-    void OnPathChanged();
     void DragRaceTrigger_OnDragRaceStart();
 
     engine::Ref<engine::RoadPath> _path;
@@ -40,7 +40,7 @@ private:
     float _currentSpeed = 0.0f;
     float _distanceTravelled = 0.0f;
     bool _canFollow = false;
-    int pathListener_ = -1;
+    controllers::RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;
 };

@@ -1,20 +1,27 @@
-// BadPartsGate: the gate that swaps a part of the car for a worse variant and lowers the price.
+// BadPartsGate: the gate that puts a worse part on the car and lowers its price by _partPrice
+// (its event carries the change negated, so every subscriber just adds it).
 #pragma once
+
+#include <string>
 
 #include "engine/data/type_info.h"
 #include "engine/event/event.h"
-#include "engine/object/component.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/gates/parts_gate.h"
 
 namespace game::gates {
 
-class BadPartsGate : public engine::Component {
+class BadPartsGate : public PartsGate {
 public:
     // partNameSo, partVariantSo, price (the signed price change, negative)
     static inline engine::Event<const CarPartNameSO*, const CarPartVariantSO*, float> OnBadPartsGateEntry{"BadPartsGate.OnBadPartsGateEntry"};
 
-    static void Describe(engine::TypeBuilder<BadPartsGate>&) {}
+    void PerformGateOperation() override;
+
+    static void Describe(engine::TypeBuilder<BadPartsGate>& t) { DescribeBase(t); }
+
+protected:
+    // No "-" of its own: the converter writes "-$" for the negated price.
+    std::string GetPriceString() override;
 };
 
 }  // namespace game::gates

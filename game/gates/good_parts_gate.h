@@ -1,20 +1,26 @@
-// GoodPartsGate: the gate that swaps a part of the car for a better variant and raises the price.
+// GoodPartsGate: the gate that puts a better part on the car and raises its price by
+// _partPrice.
 #pragma once
+
+#include <string>
 
 #include "engine/data/type_info.h"
 #include "engine/event/event.h"
-#include "engine/object/component.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/gates/parts_gate.h"
 
 namespace game::gates {
 
-class GoodPartsGate : public engine::Component {
+class GoodPartsGate : public PartsGate {
 public:
     // partNameSo, partVariantSo, price (the signed price change)
     static inline engine::Event<const CarPartNameSO*, const CarPartVariantSO*, float> OnGoodPartsGateEntry{"GoodPartsGate.OnGoodPartsGateEntry"};
 
-    static void Describe(engine::TypeBuilder<GoodPartsGate>&) {}
+    void PerformGateOperation() override;
+
+    static void Describe(engine::TypeBuilder<GoodPartsGate>& t) { DescribeBase(t); }
+
+protected:
+    std::string GetPriceString() override;
 };
 
 }  // namespace game::gates

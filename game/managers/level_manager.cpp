@@ -1,5 +1,7 @@
 #include "game/managers/level_manager.h"
 
+#include <limits>
+
 #include "game/helpers/const_utils.h"
 #include "game/helpers/scene_index.h"
 
@@ -21,9 +23,13 @@ void LevelManager::OnAwake() {
 int LevelManager::GetNextSceneIndex() {
     engine::SettingsStore& s = runtime().Settings();
     const int last = s.GetInt(ConstUtils::LAST_PLAYED_SCENE_INDEX, kGame);
-    const int count = s.GetInt(ConstUtils::IN_GAME_LEVEL_COUNT, 1);
-    // A stored index at or beyond the last level (also one left by a bigger build) wraps.
-    const int next = last < _totalSceneCount - 1 ? last + 1 : _firstLevelSceneIndex;
+    int count = s.GetInt(ConstUtils::IN_GAME_LEVEL_COUNT, 1);
+    // The count starts at 1 and only grows by one a level: a stored count below that, or one
+    // with no room left to grow, is a corrupt store, and counting starts again.
+    if (count < 1 || count == std::numeric_limits<int>::max()) count = 1;
+    // A stored index at or beyond the last level (also one left by a bigger build) wraps. The
+    // comparison is written so that no stored or authored value can overflow it.
+    const int next = last < _totalSceneCount && last + 1 < _totalSceneCount ? last + 1 : _firstLevelSceneIndex;
     s.SetInt(ConstUtils::LAST_PLAYED_SCENE_INDEX, next);
     s.SetInt(ConstUtils::IN_GAME_LEVEL_COUNT, count + 1);
     return next;

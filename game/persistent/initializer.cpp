@@ -13,6 +13,23 @@ int Initializer::LevelToOpen(int storedIndex, int firstLevelSceneIndex, int scen
     return storedIndex >= firstLevelSceneIndex && storedIndex < sceneCount ? storedIndex : firstLevelSceneIndex;
 }
 
+void Initializer::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {
+    const int scenes = runtime().SceneCount();
+    const std::string listed = "build.json lists " + std::to_string(scenes) + " scenes";
+    if (_totalSceneCount != scenes) {
+        ctx.Error(where + "._totalSceneCount", "is " + std::to_string(_totalSceneCount) + ", but " + listed);
+    } else if (scenes <= int(helpers::SceneIndex::GAME)) {
+        // The splash always goes on to the first level scene, whatever the fields say.
+        ctx.Error(where + "._totalSceneCount",
+                  listed + ", too few to hold a level (the first level scene is build index " +
+                      std::to_string(int(helpers::SceneIndex::GAME)) + ")");
+    }
+    if (_firstLevelSceneIndex < 0 || _firstLevelSceneIndex >= scenes)
+        ctx.Error(where + "._firstLevelSceneIndex", "is " + std::to_string(_firstLevelSceneIndex) +
+                                                         ", which is no build index (" + listed + ", from 0 to " +
+                                                         std::to_string(scenes - 1) + ")");
+}
+
 void Initializer::OnCreated() {
     engine::Runtime& rt = runtime();
     rt.DontDestroyOnLoad(&gameObject());

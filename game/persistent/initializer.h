@@ -13,7 +13,8 @@ class Initializer : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<Initializer>& t) {
         t.Field("_totalSceneCount", &Initializer::_totalSceneCount)
-            .Field("_firstLevelSceneIndex", &Initializer::_firstLevelSceneIndex);
+            .Field("_firstLevelSceneIndex", &Initializer::_firstLevelSceneIndex)
+            .Check(&Initializer::CheckLoaded);
     }
 
     // The scene a returning player opens: the stored level, or the first level when the stored
@@ -24,6 +25,10 @@ protected:
     void OnCreated() override;
 
 private:
+    // The authored counts against the build list: a wrong one would only show later, as a
+    // level load that names the build list instead of this scene.
+    void CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const;
+
     int _totalSceneCount = 0;
     int _firstLevelSceneIndex = int(helpers::SceneIndex::GAME);
 };

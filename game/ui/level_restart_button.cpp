@@ -7,9 +7,18 @@ namespace game::ui {
 
 using game::managers::GameManager;
 
+void LevelRestartButton::OnCreated() {
+    if (_button) _button->SetActive(false);
+}
+
 void LevelRestartButton::OnStart() {
-    if (tools::extensions::ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr))
-        subscriptions_.Add<&LevelRestartButton::GameManager_OnLevelComplete>(GameManager::Instance()->OnLevelComplete, this);
+    if (!tools::extensions::ComponentExtensions::IsNotNull(GameManager::Instance(), "GameManager", nullptr)) return;
+    subscriptions_.Add<&LevelRestartButton::GameManager_OnLevelStart>(GameManager::Instance()->OnLevelStart, this);
+    subscriptions_.Add<&LevelRestartButton::GameManager_OnLevelComplete>(GameManager::Instance()->OnLevelComplete, this);
+}
+
+void LevelRestartButton::GameManager_OnLevelStart() {
+    if (_button) _button->SetActive(true);
 }
 
 void LevelRestartButton::GameManager_OnLevelComplete() { _isLevelComplete = true; }

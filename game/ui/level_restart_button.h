@@ -4,11 +4,14 @@
 //
 // Once the level is complete the tap is ignored: the next level is already stored at that
 // moment, so reloading the level just won would make its second completion skip a level.
+// The button (`_button`, the object that holds it) shows only once the level has started:
+// before that there is nothing to give up, and it would sit over the start screen.
 #pragma once
 
 #include "engine/data/type_info.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
+#include "engine/object/object.h"
 
 namespace game::ui {
 
@@ -17,15 +20,18 @@ public:
     void Restart();
 
     static void Describe(engine::TypeBuilder<LevelRestartButton>& t) {
-        t.Operation("Restart", &LevelRestartButton::Restart);
+        t.Field("_button", &LevelRestartButton::_button).Operation("Restart", &LevelRestartButton::Restart);
     }
 
 protected:
+    void OnCreated() override;
     void OnStart() override;
 
 private:
+    void GameManager_OnLevelStart();
     void GameManager_OnLevelComplete();
 
+    engine::Ref<engine::GameObject> _button;
     bool _isLevelComplete = false;
 
     engine::Subscriptions subscriptions_;

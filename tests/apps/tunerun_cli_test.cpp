@@ -3,6 +3,7 @@
 // lines (exit 2) and content that cannot be loaded (exit 1). Every run has its own data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -191,6 +192,57 @@ TEST_F(TunerunTest, LevelStoresAReturningPlayerBeforeTheStart) {
     EXPECT_EQ(json::parse(dir.Read("data/settings.json")), (json{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 2}}));
 }
 
+// Names and indexes of the command line that the run never meets are warned of, so that a typo
+// does not pass for a run that went as asked; the run itself goes on and ends as usual.
+TEST_F(TunerunTest, NamesAndLevelsTheRunNeverMeetsAreWarnedOf) {
+    struct Case {
+        std::string args;
+        std::string warning;  // "": none
+    };
+    const std::string game = "--headless --content " + Quoted(TUNERUN_CONTENT_DIR) + " --frames 2";
+    const Case cases[] = {
+        {game + " --level 5", ""},
+        {game + " --level 2", "tunerun: warning: --level 2 is no level of this build; build index 4 is played instead\n"},
+        {game + " --level 99", "tunerun: warning: --level 99 is no level of this build; build index 4 is played instead\n"},
+        {Demo() + " --frames 2 --until Nobody.OnNothing --trace " + Quoted(dir.Path() + "/t.jsonl"),
+         "tunerun: warning: --until Nobody.OnNothing: no event of that name was raised in this run\n"},
+        {Demo() + " --frames 2 --watch Tapper --watch Demo/Nope --trace " + Quoted(dir.Path() + "/t.jsonl"),
+         "tunerun: warning: --watch Demo/Nope: no object of that name or path was found in this run\n"},
+        {Demo() + " --frames 2 --watch Demo/Tapper/Label --trace " + Quoted(dir.Path() + "/t.jsonl"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir data;
+        const RunResult r = Tunerun(data, c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, c.warning);
+    }
+}
+
+// An output the run was asked for and could not write fails the run (exit 1, the file named),
+// whether the failure shows at once or only when the stream is flushed at the end.
+TEST_F(TunerunTest, AnOutputThatCannotBeWrittenExitsOneNamingTheFile) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const std::string missing = dir.Path() + "/no-such-folder/shot.png";
+    const Case cases[] = {
+        {"--trace /dev/full", "tunerun: /dev/full: cannot write the trace: No space left on device\n"},
+        {"--screenshot 0.1:/dev/full", "tunerun: /dev/full: cannot write file: No space left on device\n"},
+        {"--screenshot 0.1:" + Quoted(missing), "tunerun: " + missing + ": cannot write file: No such file or directory\n"},
+        {"--screenshot 3:" + Quoted(dir.Path() + "/late.png"),
+         "tunerun: " + dir.Path() + "/late.png: no frame was drawn at 3 s (the run stopped at 0.5 s)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir data;
+        const RunResult r = Tunerun(data, Demo() + " --seconds 0.5 " + c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
 TEST_F(TunerunTest, WatchWritesALineEveryFrameForAPathAndABareName) {
     const RunResult r =
         Tunerun(dir, Demo() + " --frames 3 --watch Demo/Tapper/Label --watch Tapper --watch Nobody --watch Demo/Nobody --trace -");
@@ -303,6 +355,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"SyntaxError", {{"build.json", R"(["scenes/s.json"])"}, {"scenes/s.json", "{\"name\": \"S\",\n  oops}"}},
                    "scenes/s.json:$: not valid JSON at line 2"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A start-up scene that fails after a prefab was loaded ends the run on the same way out as a
+// run that played: the scenes go before the program's statics (the sanitizer build once found
+// them using the freed object liveness table at exit). Nothing but the one error is printed.
+TEST(TunerunContentTest, AStartupSceneThatFailsAfterAPrefabEndsTheRunCleanly) {
+    TempDir dir;
+    TempDir content;
+    content.Write("build.json", R"(["scenes/s.json"])");
+    content.Write("textures/bad.png", "not a picture");
+    content.Write("materials/red.mat.json", R"({"shader": "Lit", "_Color": [1, 0, 0, 1]})");
+    content.Write("materials/bad.mat.json", R"({"shader": "Lit", "_MainTex": "textures/bad.png"})");
+    content.Write("prefabs/p.json", R"({"name": "P", "components": [{"type": "MeshRenderer",
+        "_parts": [{"shape": "cube"}], "_materials": ["materials/red.mat.json"]}]})");
+    content.Write("scenes/s.json", R"({"name": "S", "objects": [{"prefab": "prefabs/p.json"},
+        {"name": "B", "components": [{"type": "MeshRenderer", "_parts": [{"shape": "cube"}],
+                                      "_materials": ["materials/bad.mat.json"]}]}]})");
+    const RunResult r = Tunerun(dir, "--headless --frames 2 --content " + Quoted(content.Path()));
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("tunerun: textures/bad.png:$: not a readable PNG image", 0), 0u) << r.err;
+}
 
 TEST(TunerunContentTest, MissingContentFolderExitsOne) {
     TempDir dir;

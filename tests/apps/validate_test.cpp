@@ -54,3 +54,51 @@ TEST(ValidateTest, TheGamesContentPasses) {
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("no problems found"), std::string::npos) << out;
 }
+
+// The start-up scene's counts are checked against the build list, where the mistake is made,
+// rather than showing up later as a level load that blames build.json.
+TEST(ValidateTest, TheStartupScenesCountsMustFitTheBuildList) {
+    struct Case {
+        int scenes;
+        const char* fields;
+        std::vector<std::string> expected;
+    };
+    const std::string at = "scenes/startup.json:$.objects[0].components[0].";
+    const Case cases[] = {
+        {7, R"("_totalSceneCount": 7, "_firstLevelSceneIndex": 4)", {}},
+        {7, R"("_totalSceneCount": 9, "_firstLevelSceneIndex": 4)",
+         {at + "_totalSceneCount: is 9, but build.json lists 7 scenes"}},
+        {7, R"("_totalSceneCount": -2147483648, "_firstLevelSceneIndex": 4)",
+         {at + "_totalSceneCount: is -2147483648, but build.json lists 7 scenes"}},
+        {7, R"("_totalSceneCount": 7, "_firstLevelSceneIndex": 7)",
+         {at + "_firstLevelSceneIndex: is 7, which is no build index (build.json lists 7 scenes, from 0 to 6)"}},
+        {7, R"("_totalSceneCount": 7, "_firstLevelSceneIndex": -1)",
+         {at + "_firstLevelSceneIndex: is -1, which is no build index (build.json lists 7 scenes, from 0 to 6)"}},
+        {4, R"("_totalSceneCount": 4, "_firstLevelSceneIndex": 3)",
+         {at + "_totalSceneCount: build.json lists 4 scenes, too few to hold a level (the first level scene is "
+               "build index 4)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        TempDir content;
+        std::string build = "[\"scenes/startup.json\"";
+        for (int i = 1; i < c.scenes; ++i) {
+            const std::string rel = "scenes/s" + std::to_string(i) + ".json";
+            content.Write(rel, R"({"name": "S", "objects": []})");
+            build += ", \"" + rel + "\"";
+        }
+        content.Write("build.json", build + "]");
+        content.Write("scenes/startup.json", std::string(R"({"name": "Startup", "objects": [)") +
+                                                 R"({"name": "Initializer", "components": [{"type": "Initializer", )" +
+                                                 c.fields + "}]}]}");
+        std::string out;
+        const int code =
+            testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(content.Path()), &out);
+        if (c.expected.empty()) {
+            EXPECT_EQ(code, 0) << out;
+        } else {
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(Lines(out), c.expected);
+        }
+    }
+}

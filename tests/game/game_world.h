@@ -2,6 +2,7 @@
 // list is given scene by scene, with the settings in memory, stepped at 60 frames per second.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,8 +26,11 @@ inline std::string GameContentFile(const std::string& rel) {
 
 class GameWorld {
 public:
-    // `scenes[i]` is the scene file of build index i.
-    explicit GameWorld(const std::vector<std::string>& scenes) {
+    // `scenes[i]` is the scene file of build index i. With `gameAssets` the folder also gets a
+    // copy of the game's own prefabs, data assets, materials and textures, for tests built on the
+    // real overlay (whose panels are prefabs).
+    explicit GameWorld(const std::vector<std::string>& scenes, bool gameAssets = false) {
+        if (gameAssets) CopyGameAssets();
         std::string build = "[";
         for (size_t i = 0; i < scenes.size(); ++i) {
             const std::string rel = "scenes/s" + std::to_string(i) + ".json";
@@ -58,6 +62,15 @@ public:
     }
 
 private:
+    void CopyGameAssets() {
+        namespace fs = std::filesystem;
+        for (const char* folder : {"prefabs", "data", "materials", "textures"}) {
+            const fs::path from = fs::path(TUNERUN_CONTENT_DIR) / folder;
+            if (fs::exists(from))
+                fs::copy(from, fs::path(dir_.Path()) / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+
     testsupport::TempDir dir_;
     std::unique_ptr<engine::Runtime> rt_;
 };

@@ -124,6 +124,9 @@ void Frame(void*) {
     }
     if (!more) {
         emscripten_cancel_main_loop();
+        // The page's handlers test g_loop: none of them reaches the ended run.
+        std::unique_ptr<FrameLoop> loop = std::move(g_loop);
+        loop->Run().Finish(loop->Run().ExitCode());
         std::printf("tunerun: the run has ended\n");
     }
 }
@@ -182,6 +185,8 @@ int RunWithPlatform(GameRun& run) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     }
+    // A page is left by closing its tab: the game offers no quit of its own.
+    rt.SetCanQuit(false);
     // The browser can only buzz: each strength is a pulse of its own length (none where the
     // browser has no vibration, as on desktops).
     rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {

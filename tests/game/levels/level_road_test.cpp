@@ -47,6 +47,8 @@ TEST(LevelRoadTest, TheCarAtTheEdgeOfItsSteeringBandStaysOnTheAsphalt) {
         ASSERT_NE(steering, nullptr);
         const auto* runner = steering->gameObject().GetComponent<game::controllers::RunnerController>();
         ASSERT_NE(runner, nullptr);
+        // A joystick level drives free over the ground: no road, no steering band.
+        if (!runner->Enabled()) continue;
         const float half = HalfWidth(*steering);
         ASSERT_GT(half, 0.5f) << "the car's meshes";
         int roads = 0;

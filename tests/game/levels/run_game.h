@@ -39,9 +39,11 @@ struct GameRun {
     }
 };
 
-// `args` come after --headless --content <game content> --data-dir <dir> --trace -.
-inline GameRun RunGame(const testsupport::TempDir& data, const std::string& args) {
-    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(TUNERUN_CONTENT_DIR) +
+// `args` come after --headless --content <content> --data-dir <dir> --trace -; the content is the
+// game's own unless another folder is given.
+inline GameRun RunGame(const testsupport::TempDir& data, const std::string& args,
+                       const std::string& content = TUNERUN_CONTENT_DIR) {
+    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(content) +
                             " --data-dir " + Quoted(data.Path() + "/data") + " --trace - " + args + " 2>/dev/null";
     std::string out;
     GameRun r;

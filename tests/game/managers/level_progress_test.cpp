@@ -3,6 +3,8 @@
 // player opens.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/managers/level_manager.h"
 #include "game/persistent/initializer.h"
 #include "game/game_world.h"
@@ -39,6 +41,46 @@ TEST(LevelProgressTest, CompletionsWalkTheLevelsAndCountThem) {
     world.Open();
     for (int next : {5, 6, 7, 4, 5}) EXPECT_EQ(LevelManager::Instance()->GetNextSceneIndex(), next);
     EXPECT_EQ(world.Settings().GetInt("InGameLevelCount"), 6);
+}
+
+// Values no run of the game writes (a hand-edited or corrupt store, a broken start-up scene)
+// keep the progress in range instead of overflowing: a count that cannot grow restarts from
+// the default, and a scene count with no room for a next level wraps to the first.
+TEST(LevelProgressTest, CorruptCountsStayInRange) {
+    struct Case {
+        int storedCount;  // INT_MIN: absent
+        int totalSceneCount;
+        int next, count;
+    };
+    const Case cases[] = {
+        {41, 8, 5, 42},
+        {INT_MAX, 8, 5, 2},
+        {INT_MAX - 1, 8, 5, INT_MAX},
+        {0, 8, 5, 2},
+        {-7, 8, 5, 2},
+        {INT_MIN, INT_MIN, 4, 2},
+        {INT_MIN, INT_MAX, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedCount) + " of " + std::to_string(c.totalSceneCount));
+        game_test::GameWorld world({kLevel});
+        world.Settings().SetInt("TotalSceneCount", c.totalSceneCount);
+        world.Settings().SetInt("FirstLevelSceneIndex", 4);
+        world.Settings().SetInt("LastPlayedSceneIndex", 4);
+        if (c.storedCount != INT_MIN) world.Settings().SetInt("InGameLevelCount", c.storedCount);
+        world.Open();
+        EXPECT_EQ(LevelManager::Instance()->GetNextSceneIndex(), c.next);
+        EXPECT_EQ(world.Settings().GetInt("InGameLevelCount"), c.count);
+    }
+}
+
+TEST(LevelProgressTest, AStoredIndexAtTheTopOfTheIntegersWraps) {
+    game_test::GameWorld world({kLevel});
+    world.Settings().SetInt("TotalSceneCount", INT_MAX);
+    world.Settings().SetInt("FirstLevelSceneIndex", 4);
+    world.Settings().SetInt("LastPlayedSceneIndex", INT_MAX);
+    world.Open();
+    EXPECT_EQ(LevelManager::Instance()->GetNextSceneIndex(), 4);
 }
 
 TEST(LevelProgressTest, WithoutStoredCountsTheOneLevelBuildRepeatsItself) {

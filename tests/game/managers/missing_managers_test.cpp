@@ -71,12 +71,12 @@ TEST_F(MissingManagers, WithoutUIManagerCompletionStoresTheProgressAndFailureSto
 }
 
 TEST_F(MissingManagers, OverlayWithoutManagersNeverSubscribesButTheStartScreenStillGivesWay) {
-    game_test::GameWorld world({game_test::GameContentFile("scenes/overlay.json")});
+    game_test::GameWorld world({game_test::GameContentFile("scenes/overlay.json")}, true);
     world.Open();
     world.Frames(1);
     const std::vector<nlohmann::json> atStart = Take();
-    EXPECT_EQ(std::count(atStart.begin(), atStart.end(), Error("No instance of UIManager found!")), 2)
-        << "the complete panel and the fail panel";
+    EXPECT_EQ(std::count(atStart.begin(), atStart.end(), Error("No instance of UIManager found!")), 3)
+        << "the complete panel, the fail panel and the hurt flash";
 
     world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
     EXPECT_EQ(Take(), (std::vector<nlohmann::json>{Error("No instance of GameManager found!")}));

@@ -33,7 +33,7 @@ const char* kEmpty = R"({"name": "Empty", "objects": []})";
 
 struct Panels : ::testing::Test {
     // Build: 0 the level, 1 and 2 unused, 3 the game's overlay, 4 and 5 levels.
-    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}) {
+    Panels() : world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json"), kLevel, kLevel}, true) {
         world.Settings().SetInt("TotalSceneCount", 6);
         world.Settings().SetInt("FirstLevelSceneIndex", 4);
     }
@@ -46,6 +46,12 @@ struct Panels : ::testing::Test {
     }
     engine::TextLabel* Label(const std::string& path) { return world.Get<engine::TextLabel>(path); }
     bool Active(const std::string& path) { return world.Object(path)->ActiveInHierarchy(); }
+    // The scenes that play (the overlay's prefabs sit in an inert scene of their own).
+    size_t PlayingScenes() {
+        size_t n = 0;
+        for (const auto& s : world.rt().LoadedScenes()) n += s->IsInert() ? 0 : 1;
+        return n;
+    }
 
     game_test::GameWorld world;
 };
@@ -111,13 +117,36 @@ TEST_F(Panels, FailureFadesTheCoverInAndReloadsTheLevelWithoutTouchingProgress) 
     EXPECT_NEAR(cover->Alpha(), 0.5f, 1e-3f) << "linear over the 1 s delay";
     world.Frames(29);
     EXPECT_LT(cover->Alpha(), 1.0f);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u);
+    EXPECT_EQ(PlayingScenes(), 2u);
     world.Frames(1);
     EXPECT_EQ(cover->Alpha(), 1.0f);
     world.Frames(1);
     EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
     EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
+TEST_F(Panels, TheReloadedLevelClearsFromUnderTheCoverInsteadOfCuttingToIt) {
+    world.Get<game::ui::LevelRestartButton>("Overlay/Canvas/RestartButton")->Restart();
+    world.Frames(61);
+    ASSERT_EQ(world.rt().ActiveSceneBuildIndex(), 0);
+    world.Frames(1);  // the reloaded level adds its overlay
+    auto* cover = world.Get<engine::UIImage>("Overlay/Canvas/FailPanel/Cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(Active("Overlay/Canvas/FailPanel/Cover")) << "the new overlay starts under the cover";
+    EXPECT_GT(cover->Alpha(), 0.95f);
+    world.Frames(30);
+    EXPECT_NEAR(cover->Alpha(), 0.5f, 0.05f) << "cleared over the same second it took to fall";
+    world.Frames(32);
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
+    EXPECT_TRUE(Active("Overlay/Canvas/StartPanel/Group"));
+    // A later level of the same run opens without a cover.
+    GameManager::Instance()->LevelComplete();
+    world.Frames(60);
+    world.Get<game::ui::LevelCompletePanel>("Overlay/Canvas/CompletePanel")->LoadNextScene();
+    world.Frames(3);
+    ASSERT_EQ(world.rt().ActiveSceneBuildIndex(), 5);
+    EXPECT_FALSE(Active("Overlay/Canvas/FailPanel/Cover"));
 }
 
 TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
@@ -130,7 +159,7 @@ TEST_F(Panels, RestartAfterTheCompletionIsIgnoredSoNoLevelIsSkipped) {
     world.Frames(30);
     EXPECT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel"));
     world.Frames(60);
-    EXPECT_EQ(world.rt().LoadedScenes().size(), 2u) << "no reload of the level just won";
+    EXPECT_EQ(PlayingScenes(), 2u) << "no reload of the level just won";
     EXPECT_EQ(world.Settings().GetInt("LastPlayedSceneIndex"), 5);
 }
 
@@ -143,6 +172,17 @@ TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSki
     EXPECT_EQ(world.rt().ActiveSceneBuildIndex(), 0) << "the same level again";
     EXPECT_FALSE(world.Settings().HasKey("LastPlayedSceneIndex"));
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
+}
+
+TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
+    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")});
+    world.Settings().SetInt("TotalSceneCount", 4);
+    world.Open();
+    world.Frames(2);
+    ASSERT_NE(world.Object("Overlay/Canvas/RestartButton/Button"), nullptr);
+    EXPECT_FALSE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy()) << "over the start screen";
+    world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
+    EXPECT_TRUE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "game/camera/player_cam_controller.h"
+
+#include "engine/object/game_object.h"
+#include "game/finales/drift_trigger.h"
+#include "game/pickups/nos.h"
+#include "tools/extensions/component_extensions.h"
+
+namespace game::camera {
+
+using tools::extensions::ComponentExtensions;
+
+namespace {
+constexpr float kNitroFovSeconds = 0.5f;
+}  // namespace
+
+void ApplyPreset(const CMCredentialsSO& preset, engine::VirtualCamera& camera) {
+    camera.Body().followOffset = preset.FollowOffset();
+    camera.transform().SetLocalEulerAngles(preset.Rotation());
+    camera.SetFieldOfView(preset.FOV());
+}
+
+void PlayerCamController::OnCreated() {
+    _virtualCamera = gameObject().GetComponent<engine::VirtualCamera>();
+    _transposer = _virtualCamera ? &_virtualCamera->Body() : nullptr;
+    _cmTransitionController = gameObject().GetComponent<CMTransitionController>();
+    if (_virtualCamera && _cmCredentialsSo) ApplyPreset(*_cmCredentialsSo, *_virtualCamera);
+}
+
+void PlayerCamController::OnStart() {
+    subscriptions_.Add<&PlayerCamController::DriftTrigger_OnDriftingCameraAngle>(DriftTrigger::OnDriftingCameraAngle, this);
+    subscriptions_.Add<&PlayerCamController::NOS_OnNOSCollection>(NOS::OnNOSCollection, this);
+}
+
+void PlayerCamController::NOS_OnNOSCollection(float duration, float fov, float) {
+    if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
+    engine::StartRoutine(*this, NOSEffectRoutine(fov, duration));
+}
+
+// Boosts that overlap share the one field-of-view channel: each returns to the field of view of
+// its own pickup, so the boost that ends last decides where the lens ends.
+engine::Routine PlayerCamController::NOSEffectRoutine(float fov, float duration) {
+    engine::VirtualCamera* cam = _virtualCamera.Get();
+    if (!cam) co_return;
+    const float initialFov = cam->FieldOfView();
+    _cmTransitionController->ChangeFOV(fov, kNitroFovSeconds);
+    co_await engine::WaitSeconds(duration);
+    if (CMTransitionController* c = _cmTransitionController.Get()) c->ChangeFOV(initialFov, kNitroFovSeconds);
+}
+
+void PlayerCamController::DriftTrigger_OnDriftingCameraAngle(engine::Vec3 followOffset, float duration) {
+    if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
+    _cmTransitionController->ChangeFollowOffset(followOffset, duration);
+}
+
+TUNERUN_COMPONENT(PlayerCamController, "PlayerCamController");
+
+}  // namespace game::camera

@@ -1,0 +1,24 @@
+// CarPartsRecord: one variant the car can take: its slot, the variant, and the car's object for it.
+#pragma once
+
+#include "engine/data/type_info.h"
+#include "engine/object/game_object.h"
+#include "engine/object/object.h"
+#include "game/car/car_part_name_so.h"
+#include "game/car/car_part_variant_so.h"
+
+namespace game {
+
+struct CarPartsRecord {
+    const CarPartNameSO* partNameSo = nullptr;
+    const CarPartVariantSO* partVariantSo = nullptr;
+    engine::Ref<engine::GameObject> partObj;
+
+    static void Describe(engine::TypeBuilder<CarPartsRecord>& t) {
+        t.Field("partNameSo", &CarPartsRecord::partNameSo)
+            .Field("partVariantSo", &CarPartsRecord::partVariantSo)
+            .Field("partObj", &CarPartsRecord::partObj);
+    }
+};
+
+}  // namespace game
