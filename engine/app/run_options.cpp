@@ -33,6 +33,14 @@ bool ParseLong(const char* s, long long* out) {
 // "expected ..., got "v"": the message of a value that does not fit.
 std::string Expected(const char* what, const char* v) { return std::string("expected ") + what + ", got \"" + v + "\""; }
 
+// The ranges a run can be asked for. Headless runs step as fast as they can, but a run of 1e308
+// seconds, or of 1e-300 s frames, would still never end: a day of game time, ten million frames
+// (nearly two days at 60 per second) and frames of a tenth of a millisecond are far beyond any
+// level and any test.
+constexpr double kMaxRunSeconds = 86400;
+constexpr long long kMaxFrames = 10000000;
+constexpr double kMinFrameDelta = 0.0001;
+
 // One option: its name, the value it takes as the usage shows it (null: it takes none), its line
 // of the usage (null: not listed), and how it sets the options; `set` returns "" or what is wrong
 // with the value.
@@ -60,21 +68,21 @@ const OptionSpec kOptions[] = {
     {"--dt", "S", "fixed frame delta in seconds (default 1/60 headless)",
      [](const char* v, RunOptions& o) -> std::string {
          double d = 0;
-         if (!ParseDouble(v, &d) || d <= 0 || d > 1) return Expected("seconds between 0 and 1", v);
+         if (!ParseDouble(v, &d) || d < kMinFrameDelta || d > 1) return Expected("seconds from 0.0001 to 1", v);
          o.dt = d;
          return "";
      }},
     {"--frames", "N", "stop after N frames",
      [](const char* v, RunOptions& o) -> std::string {
          long long n = 0;
-         if (!ParseLong(v, &n) || n < 0) return Expected("a number of frames", v);
+         if (!ParseLong(v, &n) || n < 0 || n > kMaxFrames) return Expected("a number of frames from 0 to 10000000", v);
          o.frames = n;
          return "";
      }},
     {"--seconds", "S", "stop after S seconds of unscaled time",
      [](const char* v, RunOptions& o) -> std::string {
          double d = 0;
-         if (!ParseDouble(v, &d) || d < 0) return Expected("seconds", v);
+         if (!ParseDouble(v, &d) || d < 0 || d > kMaxRunSeconds) return Expected("seconds from 0 to 86400 (a day)", v);
          o.seconds = d;
          return "";
      }},
@@ -98,8 +106,9 @@ const OptionSpec kOptions[] = {
      [](const char* v, RunOptions& o) -> std::string {
          const char* colon = std::strchr(v, ':');
          ScreenshotRequest r;
-         if (!colon || !ParseDouble(std::string(v, colon).c_str(), &r.seconds) || r.seconds < 0 || !colon[1])
-             return Expected("S:FILE.png", v);
+         if (!colon || !ParseDouble(std::string(v, colon).c_str(), &r.seconds) || r.seconds < 0 ||
+             r.seconds > kMaxRunSeconds || !colon[1])
+             return Expected("S:FILE.png with S from 0 to 86400 seconds", v);
          r.file = colon + 1;
          o.screenshots.push_back(r);
          return "";

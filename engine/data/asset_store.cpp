@@ -38,6 +38,32 @@ std::string AssetStore::NormalizeContentPath(const std::string& relPath, std::st
     return s;
 }
 
+std::string AssetStore::ContentFilePath(const std::string& contentDir, const std::string& norm, std::string* message) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(contentDir), ec);
+    if (ec) return (fs::path(contentDir) / norm).string();  // no folder: the read names the missing file
+    const auto inside = [&root](const fs::path& p) {
+        const std::string r = root.generic_string(), s = p.generic_string();
+        return s == r || (s.size() > r.size() && s.compare(0, r.size(), r) == 0 && (r.back() == '/' || s[r.size()] == '/'));
+    };
+    // Each link on the way, from the folder down, so that the message names the one that leads out.
+    fs::path at = root;
+    fs::path rel;
+    for (const fs::path& part : fs::path(norm)) {
+        at /= part;
+        rel /= part;
+        if (!fs::is_symlink(at, ec)) continue;
+        const fs::path real = fs::weakly_canonical(at, ec);
+        if (ec || !inside(real)) {
+            *message = "\"" + rel.generic_string() + "\" is a symbolic link that leads outside the content folder" +
+                       (ec ? std::string() : " (to " + real.generic_string() + ")");
+            return "";
+        }
+        at = real;
+    }
+    return at.string();
+}
+
 namespace {
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -52,13 +78,33 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
         return nullptr;
     }
     if (auto it = assets_.find(norm); it != assets_.end()) return it->second.get();
-    const std::string full = (fs::path(contentDir_) / norm).string();
+    const std::string full = ContentFilePath(contentDir_, norm, &msg);
+    if (full.empty()) {
+        errors.AddAt(where, msg);
+        return nullptr;
+    }
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) {
         errors.AddAt(where, "no asset file \"" + norm + "\" in the content folder");
         return nullptr;
     }
+    // A broken asset is read once: every later use gets the problems of the first reading (a
+    // huge broken file used by every renderer of a level would otherwise be read for each).
+    // A failure inside a loop of data assets depends on where the loop was entered, so it is
+    // not kept.
+    if (auto f = failed_.find(norm); f != failed_.end()) {
+        errors.list.insert(errors.list.end(), f->second.begin(), f->second.end());
+        return nullptr;
+    }
+    const size_t before = errors.Count();
+    const int loopsBefore = loopsFound_;
+    Asset* asset = Read(norm, full, errors, where);
+    if (!asset && loopsFound_ == loopsBefore)
+        failed_[norm].assign(errors.list.begin() + long(before), errors.list.end());
+    return asset;
+}
 
+Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where) {
     std::unique_ptr<Asset> asset;
     // The longest matching extension wins (".atlas.json" before ".json").
     const Loader* best = nullptr;
@@ -70,6 +116,7 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
     } else if (EndsWith(norm, ".json")) {
         if (loading_.count(norm)) {
             errors.AddAt(where, "the data asset \"" + norm + "\" uses itself");
+            ++loopsFound_;
             return nullptr;
         }
         loading_.insert(norm);

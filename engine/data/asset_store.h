@@ -37,8 +37,15 @@ public:
     // Checks a content path: relative, inside the content folder. Returns the normalised
     // path, or "" with a message.
     static std::string NormalizeContentPath(const std::string& relPath, std::string* message);
+    // The file of a normalised content path, where it really is: "" with a message naming the
+    // link when a symbolic link on the way leads outside the content folder (the text of the
+    // path cannot show that).
+    static std::string ContentFilePath(const std::string& contentDir, const std::string& norm, std::string* message);
 
-    void Clear() { assets_.clear(); }
+    void Clear() {
+        assets_.clear();
+        failed_.clear();
+    }
 
     // For a reload of the content while the game runs (engine/runtime/content_reload.cpp): the
     // assets read from JSON files (data assets, materials, atlases) leave the store, to be read
@@ -51,12 +58,16 @@ public:
 
 private:
     static std::vector<std::pair<std::string, Loader>>& Loaders();
+    Asset* Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where);
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::vector<std::unique_ptr<Asset>> retired_;
     // Data assets being loaded now: one that refers back to itself, directly or through
     // others, is an error instead of an endless recursion.
     std::set<std::string> loading_;
+    int loopsFound_ = 0;
+    // The problems of each asset that could not be loaded, by its path.
+    std::map<std::string, std::vector<std::string>> failed_;
 };
 
 }  // namespace engine

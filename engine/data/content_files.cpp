@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/text_position.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 #include "engine/data/asset_store.h"
 #include "engine/data/type_info.h"
 
@@ -21,27 +22,23 @@ std::optional<Json> ContentFiles::ParseFile(const std::string& contentDir, const
         errors.Add(relPath, "$", msg);
         return std::nullopt;
     }
-    std::ifstream in(fs::path(contentDir) / norm, std::ios::binary);
-    if (!in) {
-        errors.Add(norm, "$", "cannot open the file");
+    const std::string full = AssetStore::ContentFilePath(contentDir, norm, &msg);
+    if (full.empty()) {
+        errors.Add(norm, "$", msg);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        const size_t at = e.byte > 0 ? size_t(e.byte - 1) : 0;
-        int line = 1, col = 1;
-        LineAndColumn(text, at, &line, &col);
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        errors.Add(norm, "$", "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                  ": " + what);
+    std::string text;
+    if (!ReadRegularFile(full, kMaxContentFileBytes, &text, &msg)) {
+        errors.Add(norm, "$", msg);
         return std::nullopt;
     }
+    Json json;
+    JsonTextError problem;
+    if (!ParseJsonText(text, &json, &problem)) {
+        errors.Add(norm, problem.path, problem.message);
+        return std::nullopt;
+    }
+    return json;
 }
 
 std::vector<std::string> ContentFiles::ReadBuildList(const std::string& contentDir, LoadErrors& errors) {
@@ -65,8 +62,13 @@ std::vector<std::string> ContentFiles::ReadBuildList(const std::string& contentD
             errors.Add("build.json", where, msg);
             continue;
         }
+        const std::string full = AssetStore::ContentFilePath(contentDir, norm, &msg);
+        if (full.empty()) {
+            errors.Add("build.json", where, msg);
+            continue;
+        }
         std::error_code ec;
-        if (!fs::is_regular_file(fs::path(contentDir) / norm, ec)) {
+        if (!fs::is_regular_file(full, ec)) {
             errors.Add("build.json", where, "no scene file \"" + norm + "\" in the content folder");
             continue;
         }

@@ -17,6 +17,9 @@ namespace engine {
 
 class ContentFiles {
 public:
+    // The largest JSON file of the content: a level is some tens of kilobytes.
+    static constexpr size_t kMaxContentFileBytes = 4 * 1024 * 1024;
+
     static std::vector<std::string> ReadBuildList(const std::string& contentDir, LoadErrors& errors);
     // Reads and parses a content file; a syntax error names the line and column.
     static std::optional<nlohmann::json> ParseFile(const std::string& contentDir, const std::string& relPath,

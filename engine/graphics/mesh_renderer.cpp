@@ -1,5 +1,6 @@
 #include "engine/graphics/mesh_renderer.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -77,6 +78,22 @@ void MeshRenderer::SetPropertyBlock(const PropertyBlock& block, int slot) {
 
 void MeshRenderer::GetPropertyBlock(PropertyBlock& out, int slot) const {
     out = (slot >= 0 && size_t(slot) < slots_.size()) ? slots_[size_t(slot)] : PropertyBlock{};
+}
+
+void MeshRenderer::CheckLoaded(const LoadContext& ctx, const std::string& where) const {
+    const auto size = [](float v) { return std::isfinite(v) && v >= 0 && v <= kMaxPartSize; };
+    const std::string range = "from 0 to " + std::to_string(int(kMaxPartSize)) + " metres";
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        const MeshPart& p = _parts[i];
+        const std::string at = where + "._parts[" + std::to_string(i) + "]";
+        const bool segmented = p.shape == "cylinder" || p.shape == "wheel" || p.shape == "sphere";
+        if (segmented && (p.segments < 3 || p.segments > kMaxSegments))
+            ctx.Error(at + ".segments", "expected from 3 to " + std::to_string(kMaxSegments) + " segments, got " +
+                                            std::to_string(p.segments));
+        if (!size(p.size.x) || !size(p.size.y) || !size(p.size.z)) ctx.Error(at + ".size", "expected sizes " + range);
+        if (!size(p.radius)) ctx.Error(at + ".radius", "expected a radius " + range);
+        if (!size(p.height)) ctx.Error(at + ".height", "expected a height " + range);
+    }
 }
 
 void MeshRenderer::OnCreated() {

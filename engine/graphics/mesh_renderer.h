@@ -61,11 +61,17 @@ public:
     void Draw(Renderer& r, const DrawContext& ctx) override;
 
     static void Describe(TypeBuilder<MeshRenderer>& t) {
-        t.Field("_parts", &MeshRenderer::_parts).Field("_materials", &MeshRenderer::_materials);
+        t.Field("_parts", &MeshRenderer::_parts).Field("_materials", &MeshRenderer::_materials).Check(&MeshRenderer::CheckLoaded);
     }
+
+    // The authored sizes a part may have: a shape's cost grows with its segments (a sphere's as
+    // their square), so a typing slip of a few zeros would take minutes to build.
+    static constexpr int kMaxSegments = 256;
+    static constexpr float kMaxPartSize = 10000;
 
 protected:
     void OnCreated() override;
+    void CheckLoaded(const LoadContext& ctx, const std::string& where) const;
     void OnEnabled() override;
     void OnDisabled() override;
 

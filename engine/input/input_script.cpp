@@ -3,7 +3,6 @@
 // A script is checked whole before it replaces the one loaded: the first fault is reported as
 // "file:json-path: message" with paths like "[2].tap" or "[0].drag.seconds" ("$" for the whole
 // file). A script that is not JSON at all is reported with its line and column.
-#include "engine/core/text_position.h"
 #include "engine/input/input_script.h"
 
 #include <algorithm>
@@ -14,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr double kTimeEpsilon = 1e-9;
+// A script of some thousand steps is a few hundred kilobytes.
+constexpr size_t kMaxInputScriptBytes = 4 * 1024 * 1024;
 
 struct NamedKey {
     const char* name;
@@ -34,20 +38,6 @@ constexpr NamedKey kKeyNames[] = {
 
 constexpr const char* kPositionMessage = "expected [x, y] with numbers from 0 to 1";
 constexpr const char* kSecondsMessage = "expected a number of seconds >= 0";
-
-std::string SyntaxError(const std::string& text, const Json::parse_error& e) {
-    // The place is the last byte read, where the reader gave up.
-    const size_t at = e.byte > 0 ? size_t(e.byte - 1) : 0;
-    int line = 1, col = 1;
-    LineAndColumn(text, at, &line, &col);
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) {
-        what = what.substr(p);
-    } else if (what.rfind("[json.exception.", 0) == 0) {
-        if (auto q = what.find("] "); q != std::string::npos) what = what.substr(q + 2);
-    }
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
-}
 
 bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -140,14 +130,13 @@ const char* InputScript::KeyName(Key key) {
 }
 
 bool InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ":$: cannot open the file";
+    // A FIFO or a link to a device in place of the script would hang the start-up.
+    std::string text, problem;
+    if (!ReadRegularFile(path, kMaxInputScriptBytes, &text, &problem)) {
+        if (error) *error = path + ":$: " + problem;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadFromString(text.str(), path, error);
+    return LoadFromString(text, path, error);
 }
 
 // Reads and checks one step of a script: which action it is, that it has no stray members, its
@@ -242,11 +231,9 @@ struct InputStepReader {
 bool InputScript::LoadFromString(const std::string& text, const std::string& name, std::string* error) {
     Checker check{name, error};
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return check.Fail("", SyntaxError(text, e));
-    }
+    JsonTextError problem;
+    if (!ParseJsonText(text, &root, &problem))
+        return check.Fail(problem.path == "$" ? "" : problem.path.substr(1), problem.message);
     if (!root.is_array()) return check.Fail("", "expected an array of steps");
 
     std::vector<Step> steps;

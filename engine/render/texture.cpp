@@ -13,10 +13,17 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_generation.h"
 
 namespace engine {
+
+namespace {
+// A 4096 x 4096 picture is some tens of megabytes at most as a PNG.
+constexpr size_t kMaxImageFileBytes = 64 * 1024 * 1024;
+}  // namespace
 
 namespace render_detail {
 namespace {
@@ -39,8 +46,14 @@ Texture::~Texture() {
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string* error, TextureWrap wrap) {
+    // Read as a regular file of sane size first: stb would open a FIFO or a device and wait.
+    std::string bytes, problem;
+    if (!ReadRegularFile(path, kMaxImageFileBytes, &bytes, &problem)) {
+        if (error) *error = path + ": " + problem;
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         if (error) *error = path + ": cannot read image (" + stbi_failure_reason() + ")";
         return nullptr;
@@ -132,19 +145,19 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath, std:
         if (error) *error = jsonPath + (where.empty() ? "" : ":" + where) + ": " + msg;
         return nullptr;
     };
-    std::ifstream in(jsonPath);
-    if (!in) return fail("", "cannot open file");
+    std::string text, problem;
+    if (!ReadRegularFile(jsonPath, 1024 * 1024, &text, &problem)) return fail("", problem);
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail("", "not valid JSON (at byte " + std::to_string(e.byte) + ")");
-    }
+    JsonTextError jsonError;
+    if (!ParseJsonText(text, &j, &jsonError)) return fail(jsonError.path == "$" ? "" : jsonError.path, jsonError.message);
     if (!j.is_object()) return fail("", "expected an object");
-    if (!j.contains("texture") || !j["texture"].is_string()) return fail("/texture", "expected a file name");
+    // The picture lies beside the atlas: a bare file name, so that it cannot lead elsewhere.
+    const std::string file = j.contains("texture") && j["texture"].is_string() ? j["texture"].get<std::string>() : "";
+    if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\") != std::string::npos)
+        return fail("/texture", "expected a file name beside the atlas, such as \"atlas.png\"");
     if (!j.contains("sprites") || !j["sprites"].is_object()) return fail("/sprites", "expected an object");
     const auto dir = std::filesystem::path(jsonPath).parent_path();
-    const std::string texPath = (dir / j["texture"].get<std::string>()).string();
+    const std::string texPath = (dir / file).string();
     std::string texError;
     auto tex = Texture::Load(texPath, &texError);
     if (!tex) return fail("/texture", texError);

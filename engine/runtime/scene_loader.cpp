@@ -314,9 +314,22 @@ LoadErrors SceneLoader::ValidateContent(const std::string& contentDir) {
         const fs::path dir = fs::path(contentDir) / folder;
         if (!fs::is_directory(dir, ec)) continue;
         std::vector<std::string> files;
-        for (auto& e : fs::recursive_directory_iterator(dir, ec))
-            if (e.is_regular_file() && e.path().extension() == ".json")
-                files.push_back(fs::relative(e.path(), contentDir).generic_string());
+        // Every step with an error code: a link that loops or a folder that cannot be read is a
+        // problem of that file, not an exception that ends the check.
+        fs::recursive_directory_iterator it(dir, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            const std::string rel = (fs::path(folder) / it->path().lexically_relative(dir)).generic_string();
+            std::error_code fe;
+            const bool regular = it->is_regular_file(fe);
+            if (fe) {
+                errors.Add(rel, "$", "cannot read the file: " + fe.message());
+            } else if (regular) {
+                files.push_back(rel);
+            }
+        }
+        if (ec) errors.Add(std::string(folder) + "/", "$", "cannot read the folder: " + ec.message());
+        ec.clear();
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {
             if (std::string(folder) == "prefabs") {

@@ -115,16 +115,37 @@ class SettingsReader : public nlohmann::json_sax<Json> {
 };
 
 // Reads the whole file. Returns false with `error` set when it cannot be read; `exists` tells a
-// missing file (a first launch, not an error) from one that is there but unreadable.
+// missing file (a first launch, not an error) from one that is there but unreadable. Only a regular
+// file of at most kMaxFileBytes is read: a pipe would block the start-up until something writes to
+// it, and a link to an endless device would fill the memory. O_NONBLOCK makes opening a pipe return
+// at once; it changes nothing for a regular file.
 bool ReadFile(const std::string& path, std::string* text, bool* exists, std::string* error) {
     *exists = true;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             *exists = false;
             return true;
         }
         *error = "cannot be read: " + ErrnoText(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *error = "cannot be read: " + ErrnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = S_ISDIR(st.st_mode) ? "cannot be read: it is a folder" : "cannot be read: it is not a regular file";
+        ::close(fd);
+        return false;
+    }
+    const long long limit = SettingsStore::kMaxFileBytes;
+    if (st.st_size > limit) {
+        *error = "the file is " + std::to_string(static_cast<long long>(st.st_size)) + " bytes, more than the " +
+                 std::to_string(limit) + " a settings file may hold";
+        ::close(fd);
         return false;
     }
     char buffer[4096];
@@ -142,6 +163,11 @@ bool ReadFile(const std::string& path, std::string* text, bool* exists, std::str
             break;
         }
         text->append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<long long>(text->size()) > limit) {  // it grew while being read
+            *error = "the file is more than the " + std::to_string(limit) + " bytes a settings file may hold";
+            ::close(fd);
+            return false;
+        }
     }
     ::close(fd);
     return true;
@@ -194,10 +220,23 @@ std::string KeepAside(const std::string& path, std::string* error) {
     return "";
 }
 
-bool WriteAll(int fd, const std::string& text) {
+// Runs the test hook before a step of a write; true when the step is to fail (errno is set).
+bool StepFails(SettingsStore::WriteStep step) {
+    if (SettingsStore::writeStepHook == nullptr) {
+        return false;
+    }
+    int err = SettingsStore::writeStepHook(step);
+    if (err == 0) {
+        return false;
+    }
+    errno = err;
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -212,34 +251,48 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The bytes go out in two halves, so that a test can stop a write in its middle.
+bool WriteText(int fd, const std::string& text) {
+    const std::size_t half = text.size() / 2;
+    if (StepFails(SettingsStore::WriteStep::Write) || !WriteAll(fd, text.data(), half)) {
+        return false;
+    }
+    return !StepFails(SettingsStore::WriteStep::WriteSecondHalf) &&
+           WriteAll(fd, text.data() + half, text.size() - half);
+}
+
 // Writes `text` to `path` so that a kill at any moment leaves the old or the new file: the bytes go
 // to path.tmp (a stale one from an earlier kill is truncated), reach the disk, and only then does
 // the rename replace the file; syncing the folder makes the rename itself last. Returns "" or the
 // step that failed.
 std::string ReplaceFile(const std::string& dir, const std::string& path, const std::string& text) {
+    using Step = SettingsStore::WriteStep;
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = StepFails(Step::Open) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return "cannot open " + tmp + ": " + ErrnoText(errno);
     }
     std::string failed;
-    if (!WriteAll(fd, text)) {
+    if (!WriteText(fd, text)) {
         failed = "cannot write " + tmp + ": " + ErrnoText(errno);
-    } else if (::fsync(fd) != 0) {
+    } else if (StepFails(Step::Sync) || ::fsync(fd) != 0) {
         failed = "cannot sync " + tmp + ": " + ErrnoText(errno);
     }
     // close can be where a delayed write error (network file systems) finally shows.
-    if (::close(fd) != 0 && failed.empty()) {
+    if (failed.empty() && StepFails(Step::Close)) {
+        ::close(fd);
+        failed = "cannot close " + tmp + ": " + ErrnoText(errno);
+    } else if (::close(fd) != 0 && failed.empty()) {
         failed = "cannot close " + tmp + ": " + ErrnoText(errno);
     }
-    if (failed.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (failed.empty() && (StepFails(Step::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0)) {
         failed = "cannot rename " + tmp + " to " + path + ": " + ErrnoText(errno);
     }
     if (!failed.empty()) {
         ::unlink(tmp.c_str());  // a half-written tmp is useless; the real file is untouched
         return failed;
     }
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = StepFails(Step::SyncFolder) ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         return "cannot open the folder " + dir + " to sync it: " + ErrnoText(errno);
     }
@@ -254,6 +307,8 @@ std::string ReplaceFile(const std::string& dir, const std::string& path, const s
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
+
+int (*SettingsStore::writeStepHook)(SettingsStore::WriteStep) = nullptr;
 
 bool SettingsStore::Open(const std::string& dir, std::string* warning) {
     std::string ignored;
@@ -322,9 +377,33 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
+    if (batchDepth_ > 0) {
+        batchSets_.emplace_back(key, value);
+        return;
+    }
     Save();
     if (onSet) {
         onSet(key, value);
+    }
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+
+SettingsStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0) {
+        return;
+    }
+    std::vector<std::pair<std::string, int>> sets;
+    sets.swap(store_.batchSets_);
+    if (sets.empty() && !store_.batchCleared_) {
+        return;
+    }
+    store_.batchCleared_ = false;
+    store_.Save();
+    if (store_.onSet) {
+        for (const auto& [key, value] : sets) {
+            store_.onSet(key, value);
+        }
     }
 }
 
@@ -332,6 +411,10 @@ bool SettingsStore::HasKey(const std::string& key) const { return values_.count(
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    if (batchDepth_ > 0) {
+        batchCleared_ = true;
+        return;
+    }
     Save();
 }
 

@@ -4,8 +4,10 @@
 // The store lives in <data-dir>/settings.json, a JSON object of key -> integer with the keys in
 // sorted order, so the same content always gives the same bytes. Every SetInt rewrites the whole
 // file through settings.json.tmp and a rename, so a kill at any moment leaves either the old or
-// the new file on disk, never a mix. A broken file is never overwritten: it is kept aside as
-// settings.json.corrupt-N and the store starts from the defaults.
+// the new file on disk, never a mix; a Batch groups several SetInt into one such write. A broken
+// file (also one that is not a regular file, such as a pipe or a link to a device, or one larger
+// than kMaxFileBytes) is never overwritten: it is kept aside as settings.json.corrupt-N and the
+// store starts from the defaults.
 //
 // Only POSIX file calls are used; emscripten provides them over its in-memory file system, which
 // the web backend mirrors to browser storage. The trace hooks onto onSet; the app reports write
@@ -15,11 +17,30 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class SettingsStore {
  public:
+    // A settings file holds a few dozen keys; anything far larger is not one.
+    static constexpr long long kMaxFileBytes = 1 << 20;
+
+    // While a Batch lives, SetInt changes the values in memory only; when the last open Batch
+    // ends, they are saved in one write (so a kill keeps all of them or none) and onSet is called
+    // for each, in the order they were set. Batches may nest; the outermost one writes.
+    class Batch {
+     public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+     private:
+        SettingsStore& store_;
+    };
+
     // An empty store kept in memory only.
     SettingsStore();
 
@@ -32,10 +53,11 @@ class SettingsStore {
     bool Open(const std::string& dir, std::string* warning);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
-    // The value is on disk before this returns (unless the write fails, see onWriteError).
+    // The value is on disk before this returns (unless the write fails, see onWriteError), or,
+    // inside a Batch, when the batch ends.
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
-    // Forgets every key and saves the empty store ("reset progress", tests).
+    // Forgets every key and saves the empty store ("reset progress", tests); in a Batch, when it ends.
     void DeleteAll();
     // Every key and its value (a recording keeps the store its run started with).
     const std::map<std::string, int>& Values() const { return values_; }
@@ -43,16 +65,26 @@ class SettingsStore {
     const std::string& FilePath() const;
 
     // Called after every SetInt, also when the value did not change (the trace writes a `set`
-    // line from it). May be empty.
+    // line from it); for a SetInt inside a Batch, once the batch is written. May be empty.
     std::function<void(const std::string& key, int value)> onSet;
     // Called when saving fails (disk full, folder gone); the message names the file. The value in
     // memory is updated all the same, and the previous file on disk is left intact. May be empty.
     std::function<void(const std::string& message)> onWriteError;
 
+    // The steps of a save, in order: open settings.json.tmp, write the first half of the text, the
+    // second half, sync the file, close it, rename it over settings.json, sync the folder.
+    enum class WriteStep { Open, Write, WriteSecondHalf, Sync, Close, Rename, SyncFolder };
+    // For the tests of interrupted writes: when set, called before each step of every save; a
+    // non-zero return fails that step with that errno value. The game never sets it.
+    static int (*writeStepHook)(WriteStep step);
+
  private:
     void Save();
 
     std::map<std::string, int> values_;
+    int batchDepth_ = 0;
+    std::vector<std::pair<std::string, int>> batchSets_;  // the SetInt calls of the open batch
+    bool batchCleared_ = false;                           // DeleteAll was called in it
     std::string dir_;
     std::string path_;
 };

@@ -30,6 +30,8 @@ int LevelManager::GetNextSceneIndex() {
     // A stored index at or beyond the last level (also one left by a bigger build) wraps. The
     // comparison is written so that no stored or authored value can overflow it.
     const int next = last < _totalSceneCount && last + 1 < _totalSceneCount ? last + 1 : _firstLevelSceneIndex;
+    // One write for both, so a kill cannot keep the new index with the old count.
+    engine::SettingsStore::Batch batch(s);
     s.SetInt(ConstUtils::LAST_PLAYED_SCENE_INDEX, next);
     s.SetInt(ConstUtils::IN_GAME_LEVEL_COUNT, count + 1);
     return next;

@@ -39,3 +39,16 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     EXPECT_GT(greenLeft, 100);
     EXPECT_GT(greenLeft, greenRight);
 }
+
+// Without a display the windowed run stops at once and says how to play without a window,
+// instead of running an invisible window at full speed.
+TEST(DesktopWindow, WithoutADisplayTheWindowedRunSuggestsHeadless) {
+    testsupport::TempDir dir;
+    using testsupport::Quoted;
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " + Quoted(TUNERUN_EXE) +
+                            " --frames 30 --data-dir " + Quoted(dir.Path() + "/data") + " 2>&1";
+    std::string out;
+    EXPECT_EQ(testsupport::RunCommand(cmd, &out), 1) << out;
+    EXPECT_NE(out.find("there is no display to open the game window on"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}

@@ -7,9 +7,12 @@
 //   - a tap reaches the game (the event in the trace, written to the console by ?trace=-),
 //     once per tap;
 //   - a real touch drag (down, moves, up) reaches the game;
+//   - the sound waits for the player: the page's AudioContext is suspended until the first tap,
+//     then runs and plays the game's mix (samples above silence);
 //   - the settings store reaches IndexedDB, and a reload reads it back;
 //   - a link that cannot start a run (bad option, missing content) says why on the page.
-// It prints the bundle sizes, the time to the first drawn frame and the frame rate.
+// It prints the bundle sizes (and checks them against the budget of 3 MB raw, 1 MB gzipped), the
+// time to the first drawn frame and the frame rate.
 //
 // What is checked comes from one table (checksFor below), on the game's content, which is what
 // the bundle packs.
@@ -52,6 +55,8 @@ function checksFor(scenes) {
       { name: "the car's red", test: isRed, atLeast: 0.002 },
     ],
     tap: { at: [0.5, 0.4], event: 'GameManager.OnLevelStart' },
+    // After that tap the engine note plays: the mix's loudest sample in a block is above this.
+    sound: { peakAtLeast: 0.01 },
     // Dragging steers: the steering object's local position moves sideways.
     drag: {
       from: [0.5, 0.3], to: [0.8, 0.3], seconds: 0.6,
@@ -80,6 +85,9 @@ const BAD_LINKS = [
 ];
 
 // ---------------------------------------------------------------------------------------------
+
+// What a phone downloads: every file of the bundle together, as sent and gzipped.
+const BUDGET = { raw: 3e6, gz: 1e6 };
 
 const LOAD_TIMEOUT_MS = 30000;
 const EVENT_TIMEOUT_MS = 8000;
@@ -248,11 +256,29 @@ async function main() {
       `${(100 * fractions[k]).toFixed(2)}% of the pixels, want at least ${(100 * c.atLeast).toFixed(2)}%`));
     if (process.env.TUNERUN_WEB_SCREENSHOT) await page.screenshot({ path: process.env.TUNERUN_WEB_SCREENSHOT });
 
+    // Sound: held back until the first tap, then running and playing.
+    const audioState = () => page.evaluate(() => {
+      const a = window.Module && Module.tunerunAudio;
+      return a ? { state: a.context.state, blocks: a.blocks, peak: a.peak } : null;
+    });
+    const audioBefore = await audioState();
+    check('the sound waits for the first tap', audioBefore && audioBefore.state === 'suspended' && audioBefore.blocks === 0,
+      audioBefore ? `AudioContext ${audioBefore.state}, ${audioBefore.blocks} block(s) played` : 'no Module.tunerunAudio');
+
     // A tap reaches the game once.
     const t = await tap(table.tap);
     check(`a tap raises ${table.tap.event}`, t.ok);
     const n = countEvents(t.lines, table.tap.event);
     check(`one tap raises it once`, n === 1, `${n} time(s)`);
+    let audioAfter = await audioState();
+    for (const end = Date.now() + EVENT_TIMEOUT_MS; audioAfter && Date.now() < end; audioAfter = await audioState()) {
+      if (audioAfter.state === 'running' && audioAfter.blocks > 2 && audioAfter.peak >= table.sound.peakAtLeast) break;
+      await sleep(50);
+    }
+    check('after the tap the sound runs and plays the mix',
+      audioAfter && audioAfter.state === 'running' && audioAfter.peak >= table.sound.peakAtLeast,
+      audioAfter ? `AudioContext ${audioAfter.state}, ${audioAfter.blocks} block(s), last block's peak ` +
+        `${audioAfter.peak.toFixed(3)} (want at least ${table.sound.peakAtLeast})` : 'no Module.tunerunAudio');
 
     // A real touch drag: down, a move every 16 ms, up.
     const d = table.drag;
@@ -354,6 +380,20 @@ async function main() {
       check(`the page says why ${q} cannot start`, bad.shows(shown), shown);
     }
     await context.close();
+
+    // A phone that reports three device pixels to each page pixel still gets a drawing buffer of
+    // two per page pixel: the third would cost the software renderer its frame rate.
+    const dense = await browser.newContext({
+      viewport: { width: SMALL.width, height: SMALL.height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    const densePage = await dense.newPage();
+    await densePage.goto(server.url + queryString(table.query));
+    await densePage.waitForFunction(() => window.tunerunFirstFrame !== undefined, null, { timeout: LOAD_TIMEOUT_MS });
+    const denseSize = await densePage.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const dw = SMALL.width * 2, dh = SMALL.height * 2;
+    check('the drawing buffer stops at twice the page\'s pixels', denseSize[0] === dw && denseSize[1] === dh,
+      `${denseSize[0]}x${denseSize[1]} at a pixel ratio of 3, want ${dw}x${dh}`);
+    await dense.close();
   } catch (e) {
     check('the browser test ran to the end', false, e.message);
   } finally {
@@ -369,6 +409,8 @@ async function main() {
     console.log(`  ${r.f.padEnd(13)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
   }
   console.log(`  ${'all'.padEnd(13)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
+  check('the bundle is within its budget', raw <= BUDGET.raw && gz <= BUDGET.gz,
+    `${(raw / 1e6).toFixed(2)} MB raw, ${(gz / 1e6).toFixed(2)} MB gzipped; at most ${BUDGET.raw / 1e6} MB and ${BUDGET.gz / 1e6} MB`);
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const fps = (v) => (v === undefined ? '-' : `${v.toFixed(1)} frames/s`);
   console.log(`time from navigation: run set up ${ms(measures.started)}, first frame drawn ${ms(measures.firstFrame)}` +

@@ -7,8 +7,10 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
+#include "engine/audio/audio_service.h"
 #include "engine/platform/platform_main.h"
 #include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/sdl/sdl_audio.h"
 
 namespace engine {
 
@@ -62,6 +64,14 @@ int RunWithPlatform(GameRun& run) {
         run.GetRuntime().Log("warning", error);
     }
 
+    // Sound only with a window: headless runs, screenshots or not, stay silent.
+    std::unique_ptr<platform::SdlAudio> audio;
+    if (!o.headless) {
+        std::string why;
+        audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
+        if (!audio) std::fprintf(stderr, "tunerun: playing without sound (%s)\n", why.c_str());
+    }
+
     LoopFeed feed(loop);
     FrameClock clock;
     clock.Restart(Seconds(std::chrono::steady_clock::now()));
@@ -72,6 +82,7 @@ int RunWithPlatform(GameRun& run) {
             loop.Resize(surface->Width(), surface->Height());
         }
         const double real = clock.Tick(Seconds(std::chrono::steady_clock::now()));
+        if (audio) audio->SetPaused(surface->Paused());
         if (surface->Paused()) {
             // Hidden or unfocused: the game waits, and the time away does not count.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -19,6 +19,10 @@ namespace engine::platform {
 namespace {
 int g_videoUsers = 0;
 
+constexpr const char* kNoDisplayMessage =
+    "there is no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
+    "run with --headless to play without a window";
+
 bool AcquireVideo(bool offscreen, std::string* error) {
     if (g_videoUsers == 0 && !SDL_WasInit(SDL_INIT_VIDEO)) {
         if (offscreen) {
@@ -28,7 +32,8 @@ bool AcquireVideo(bool offscreen, std::string* error) {
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            if (error) *error = std::string("SDL_Init: ") + SDL_GetError();
+            if (error) *error = offscreen ? std::string("SDL_Init: ") + SDL_GetError()
+                                          : std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
             return false;
         }
     }
@@ -90,7 +95,14 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     }
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    const bool realDriver = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen";
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool realDriver = driver != "offscreen" && driver != "dummy";
+    // Without a display SDL falls back to a driver that shows nothing: a window there would be
+    // an invisible game running at full speed.
+    if (!offscreen && !realDriver) {
+        if (error) *error = kNoDisplayMessage;
+        return nullptr;
+    }
     if (offscreen) {
         if (realDriver) flags |= SDL_WINDOW_HIDDEN;
     } else {

@@ -1,11 +1,13 @@
 // The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
 // honoured, resized with the window), touch, mouse and keys from emscripten's html5 API handed
-// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, the
-// settings store kept in the browser's persistent storage (IndexedDB through IDBFS at /data),
-// and the browser's frame callback running the loop's frame.
+// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, sound
+// through Web Audio from the first tap (web_audio.cpp), the settings store kept in the browser's
+// persistent storage (IndexedDB through IDBFS at /data), and the browser's frame callback
+// running the loop's frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,10 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
+#include "engine/audio/audio_service.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/platform_main.h"
+#include "engine/platform/web/web_audio.h"
 
 namespace engine {
 
@@ -32,11 +36,16 @@ bool g_syncing = false;
 bool g_drewFirstFrame = false;
 int g_width = 0, g_height = 0;
 double g_dpr = 1;
+// Phones report device pixel ratios of 3 and more; a drawing buffer that large costs a software
+// renderer (and many phone GPUs) most of its frame rate for detail nobody can see at arm's
+// length. The buffer stops at twice the page's pixels; the text is laid out in the buffer's own
+// pixels, so it stays sharp, and the browser only scales the finished picture.
+constexpr double kMaxPixelRatio = 2;
 
 void ResizeCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    g_dpr = emscripten_get_device_pixel_ratio();
+    g_dpr = std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio());
     const int w = std::max(1, int(std::lround(cssW * g_dpr)));
     const int h = std::max(1, int(std::lround(cssH * g_dpr)));
     if (w == g_width && h == g_height) return;
@@ -192,6 +201,7 @@ int RunWithPlatform(GameRun& run) {
     rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {
         EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, HapticPulseMilliseconds(impact));
     });
+    platform::StartWebAudio(rt.Get<AudioService>());
     auto previous = rt.Settings().onSet;
     rt.Settings().onSet = [previous](const std::string& k, int v) {
         if (previous) previous(k, v);

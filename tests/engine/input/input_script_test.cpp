@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/temp_content.h"
 
 namespace engine {
@@ -115,6 +118,13 @@ TEST(InputScript, ZeroSecondDragStillMovesAndLifts) {
     EXPECT_EQ(in.GetTouch(0).position, Vec2(720, 1280));
 }
 
+// The path into lists nested `n` deep, each at its first element: "[0][0]...".
+std::string Deep(int n) {
+    std::string p;
+    for (int i = 0; i < n; ++i) p += "[0]";
+    return p;
+}
+
 TEST(InputScript, BrokenScriptsNameTheFileAndThePlace) {
     const std::string drag = R"("drag": {"from": [0, 0], "to": [1, 1], "seconds": 1})";
     struct Case {
@@ -159,6 +169,13 @@ TEST(InputScript, BrokenScriptsNameTheFileAndThePlace) {
          "literal; expected ']'"},
         {"", "s.json:$: not valid JSON at line 1, column 1: syntax error while parsing value - unexpected end of "
              "input; expected '[', '{', or a literal"},
+        // Numbers past a double's range, and nesting past the reader's limit.
+        {R"([{"t": 0, "tap": [0.5, 0.5]}, {"t": 1e999, "tap": [0.5, 0.5]}])",
+         "s.json:[1].t: the number 1e999 is out of range (line 1, column 37)"},
+        {R"([{"t": 0, "drag": {"from": [0, 0], "to": [1, -1e400], "seconds": 1}}])",
+         "s.json:[0].drag.to[1]: the number -1e400 is out of range (line 1, column 46)"},
+        {std::string(300, '[') + std::string(300, ']'),
+         "s.json:" + Deep(256) + ": lists and objects nest deeper than 256 levels"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -192,6 +209,32 @@ TEST(InputScript, LoadReadsAFileAndNamesItInErrors) {
     EXPECT_EQ(error, bad + ":[0].down: expected true or false");
     EXPECT_FALSE(script.Load(dir + "no_such_script.json", &error));
     EXPECT_EQ(error, dir + "no_such_script.json:$: cannot open the file");
+}
+
+// Only a regular file is read: a FIFO (which would block the start-up until something writes
+// to it), a link to an endless device, a folder; and a file past the size limit is refused.
+TEST(InputScript, OnlyARegularFileOfSaneSizeIsRead) {
+    testsupport::TempDir tmp;
+    const std::string fifo = tmp.Path() + "/fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = tmp.Path() + "/zero.json";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const std::string huge = tmp.Write("huge.json", "[" + std::string(5 * 1024 * 1024, ' ') + "]");
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {fifo, fifo + ":$: not a regular file"},
+        {zero, zero + ":$: not a regular file"},
+        {tmp.Path(), tmp.Path() + ":$: not a regular file"},
+        {huge, huge + ":$: larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.Load(c.path, &error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ TEST(RenderAssets, SpriteAtlasErrorsNameFileAndPlace) {
         {R"({"texture": "a.png", "sprites": {"x": [0, 0, 1]}})", ":/sprites/x: "},
         {R"({"texture": "a.png", "sprites": {"x": [0, "0", 1, 1]}})", ":/sprites/x/1: "},
         {R"({"texture": "a.png", "sprites": {"x": [2, 0, 4, 1]}})", ":/sprites/x: rectangle lies outside"},
+        // A number past a double's range, and a picture that is not beside the atlas.
+        {R"({"texture": "a.png", "sprites": {"x": [0, 0, 1e999, 1]}})", ":$.sprites.x[2]: the number 1e999 is out of range"},
+        {R"({"texture": "../a.png", "sprites": {}})", ":/texture: expected a file name beside the atlas"},
     };
     for (const Case& c : cases) {
         tmp.Write("bad.json", c.json);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,20 @@ std::string HolderScene(const std::string& fields) {
 std::string Scene(const std::string& objects) { return R"({"name": "S", "objects": [)" + objects + "]}"; }
 
 const std::string kScene = "scenes/s.json";
+
+// A scene whose one object has children `depth` deep.
+std::string DeepScene(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += R"({"name": "N", "children": [)", close += "]}";
+    return R"({"name": "S", "objects": [)" + open + close + "]}";
+}
+// Where a deep scene crosses the limit: the 257th list or object, the child that the 128th
+// "children" list opens.
+std::string DeepPath() {
+    std::string p = "$.objects[0]";
+    for (int i = 0; i < 127; ++i) p += ".children[0]";
+    return p;
+}
 const std::string kField = "scenes/s.json:$.objects[0].components[0].";
 
 Files HolderFiles(const std::string& fields, Files more = {}) {
@@ -187,6 +202,27 @@ std::vector<BrokenCase> Cases() {
         {"SceneNotAnObject", {{kScene, "[]"}}, {"scenes/s.json:$: a scene file is an object {\"objects\": [...]}"}},
         {"SceneWithoutObjects", {{kScene, R"({"name": "S"})"}}, {"scenes/s.json:$.objects: a scene needs its list of objects"}},
 
+        // --- numbers and nesting the reader cannot take ---
+        {"NumberOutOfRangeInScene", {{kScene, Scene(R"({"name": "A", "position": [0, 1e999, 0]})")}},
+         {"scenes/s.json:$.objects[0].position[1]: the number 1e999 is out of range (line 1, column 57)"}},
+        {"NumberOutOfRangeInPrefab",
+         {{kScene, Scene(R"({"prefab": "prefabs/car.json"})")}, {"prefabs/car.json", R"({"name": "Car", "scale": [-2e400, 1, 1]})"}},
+         {"prefabs/car.json:$.scale[0]: the number -2e400 is out of range (line 1, column 27)"}},
+        {"NumberOutOfRangeInDataAsset", HolderFiles(R"("_data": "data/a.json")", {{"data/a.json", R"({"type": "TestSO", "_value": 1e999})"}}),
+         {"data/a.json:$._value: the number 1e999 is out of range (line 1, column 30)"}},
+        {"NumberOutOfRangeInBuildList", {{"build.json", R"(["scenes/s.json", 1e999])"}},
+         {"build.json:$[1]: the number 1e999 is out of range (line 1, column 19)"}},
+        {"NestedThousandsDeep", {{kScene, DeepScene(5000)}}, {"scenes/s.json:" + DeepPath() + ": lists and objects nest deeper than 256 levels"}},
+
+        // --- authored sizes ---
+        {"MeshSegmentsHuge", {{kScene, Scene(R"({"name": "A", "components": [{"type": "MeshRenderer",
+            "_parts": [{"shape": "cylinder"}, {"shape": "sphere", "segments": 100000000}], "_materials": []}]})")}},
+         {kField + "_parts[1].segments: expected from 3 to 256 segments, got 100000000"}},
+        {"MeshSizeHuge", {{kScene, Scene(R"({"name": "A", "components": [{"type": "MeshRenderer",
+            "_parts": [{"shape": "box", "size": [1, 1e9, 1]}, {"shape": "sphere", "radius": -1}]}]})")}},
+         {kField + "_parts[0].size: expected sizes from 0 to 10000 metres",
+          kField + "_parts[1].radius: expected a radius from 0 to 10000 metres"}},
+
         // --- the build list ---
         {"BuildMissing", {{kScene, Scene("")}}, {"build.json:$: cannot open the file"}, {}, true},
         {"BuildEmpty", {{"build.json", "[]"}}, {"build.json:$: expected a non-empty list of scene files"}},
@@ -236,5 +272,80 @@ TEST_P(BrokenFileTest, ReportsExactlyItsProblems) {
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenFileTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.label; });
+
+}  // namespace
+
+namespace {
+
+// Symbolic links in the content folder: one that leads outside is refused by name, wherever it
+// is on the path (a file or a folder); one that stays inside works; a link that loops is a
+// problem of that file in --validate, not an exception that ends it.
+TEST(ContentLinks, LinksThatLeaveTheFolderAreRefusedAndLoopsReported) {
+    testsupport::TempDir outside;
+    outside.Write("prefab.json", R"({"name": "Stolen"})");
+    outside.Write("data/a.json", R"({"type": "TestSO", "_value": 1})");
+    const std::string real = std::filesystem::canonical(outside.Path()).generic_string();
+    struct Case {
+        std::string label, scene;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"FileLinkOut", Scene(R"({"prefab": "prefabs/out.json"})"),
+         {"prefabs/out.json:$: \"prefabs/out.json\" is a symbolic link that leads outside the content folder (to " +
+          real + "/prefab.json)"}},
+        {"FolderLinkOut", HolderScene(R"("_data": "data/far/a.json")"),
+         {kField + "_data: \"data/far\" is a symbolic link that leads outside the content folder (to " + real + "/data)"}},
+        {"LinkInside", Scene(R"({"prefab": "prefabs/alias.json"})"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::ContentRuntime content;
+        content.Write("build.json", R"(["scenes/s.json"])");
+        content.Write(kScene, c.scene);
+        content.Write("prefabs/real.json", R"({"name": "Real"})");
+        const std::filesystem::path dir = content.Dir().Path();
+        std::filesystem::create_directories(dir / "data");
+        std::filesystem::create_symlink(outside.Path() + "/prefab.json", dir / "prefabs/out.json");
+        std::filesystem::create_symlink(outside.Path() + "/data", dir / "data/far");
+        std::filesystem::create_symlink("real.json", dir / "prefabs/alias.json");
+        std::filesystem::create_symlink("loop.json", dir / "prefabs/loop.json");
+
+        RuntimeConfig cfg;
+        cfg.contentDir = content.Dir().Path();
+        Runtime rt(cfg);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(rt.LoadBuildList(&errors));
+        EXPECT_EQ(rt.LoadSceneNow(0, LoadMode::Single, &errors), c.expected.empty());
+        EXPECT_EQ(errors, c.expected);
+
+        // --validate walks prefabs/ too: the link that leads out and the loop are named there.
+        std::vector<std::string> validated = c.expected;
+        validated.push_back("prefabs/loop.json:$: cannot read the file: Too many levels of symbolic links");
+        validated.push_back("prefabs/out.json:$: \"prefabs/out.json\" is a symbolic link that leads outside the content "
+                            "folder (to " + real + "/prefab.json)");
+        std::sort(validated.begin(), validated.end());
+        validated.erase(std::unique(validated.begin(), validated.end()), validated.end());
+        EXPECT_EQ(SceneLoader::ValidateContent(content.Dir().Path()).list, validated);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A broken asset is read once: a later use gets the first reading's problems without reading
+// the file again (here it is mended in between, which the run does not see).
+TEST(AssetStoreTest, ABrokenAssetIsReadOnce) {
+    testsupport::ContentRuntime c;
+    c.Write("materials/m.mat.json", R"({"shader": "Lit", "_Color": "red"})");
+    AssetStore store;
+    store.SetContentDir(c.Dir().Path());
+    LoadErrors first, second;
+    EXPECT_EQ(store.Load("materials/m.mat.json", first, "scenes/s.json:$.a"), nullptr);
+    ASSERT_FALSE(first.Empty());
+    c.Write("materials/m.mat.json", R"({"shader": "Lit", "_Color": [1, 0, 0, 1]})");
+    EXPECT_EQ(store.Load("materials/m.mat.json", second, "scenes/s.json:$.b"), nullptr);
+    EXPECT_EQ(second.list, first.list);
+}
 
 }  // namespace

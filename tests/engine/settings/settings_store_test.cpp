@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +133,16 @@ TEST_F(SettingsStoreTest, ABrokenFileGivesDefaultsAndIsKeptAsideUnchanged) {
         {"nested object", R"({"a": {"b": 1}})", ":/a: expected an integer, found an object"},
         {"empty file", "", ": the file is empty"},
         {"truncated", "{\n  \"FirstTimePlaying\": 1,\n  \"LastPlayedSceneIndex\": ", "parse error at line 3"},
+        // Numbers that no integer type holds: read as a broken file, never thrown out of Open.
+        {"float overflow", R"({"FirstTimePlaying": 1, "LastPlayedSceneIndex": 1e999})", "number overflow parsing '1e999'"},
+        {"negative float overflow", R"({"FirstTimePlaying": 1, "A": -1e999})", "number overflow parsing '-1e999'"},
+        {"beyond 64 bits", R"({"FirstTimePlaying": 1, "A": 99999999999999999999999})",
+         ":/A: expected an integer, found the number 99999999999999999999999"},
+        {"below 64 bits", R"({"FirstTimePlaying": 1, "A": -9223372036854775809})",
+         ":/A: expected an integer, found the number -9223372036854775809"},
+        {"largest unsigned", R"({"FirstTimePlaying": 1, "A": 18446744073709551615})",
+         ":/A: the value 18446744073709551615 is out of the range of an int"},
+        {"below int", R"({"FirstTimePlaying": 1, "A": -2147483649})", ":/A: the value -2147483649 is out of the range"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +168,53 @@ TEST_F(SettingsStoreTest, ABrokenFileGivesDefaultsAndIsKeptAsideUnchanged) {
         EXPECT_EQ(warning, "");
         EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
         EXPECT_EQ(ReadBytes(file_ + ".corrupt-1"), c.bytes);
+    }
+}
+
+// Only a regular file is read: a pipe would block the start-up until something writes to it (the
+// test would hang), a link to an endless device would fill the memory. Each is kept aside like a
+// broken file, and the store saves a fresh file afterwards.
+TEST_F(SettingsStoreTest, APipeADeviceOrAHugeFileIsKeptAsideWithoutBeingRead) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file);
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         ": cannot be read: it is not a regular file"},
+        {"link to an endless device", [](const std::string& file) { fs::create_symlink("/dev/zero", file); },
+         ": cannot be read: it is not a regular file"},
+        {"link to a pipe",
+         [](const std::string& file) {
+             ASSERT_EQ(::mkfifo((file + ".fifo").c_str(), 0644), 0);
+             fs::create_symlink(file + ".fifo", file);
+         },
+         ": cannot be read: it is not a regular file"},
+        {"larger than a settings file may be",
+         [](const std::string& file) {
+             WriteBytes(file, "{\"A\": 1" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}");
+         },
+         ": the file is 1048584 bytes, more than the 1048576 a settings file may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file_);
+
+        SettingsStore store;
+        std::string warning;
+        EXPECT_TRUE(store.Open(dir_, &warning));
+        EXPECT_EQ(warning.rfind(file_ + c.expected + "; kept aside as " + file_ + ".corrupt-1", 0), 0u) << warning;
+        EXPECT_FALSE(store.HasKey("A"));
+        EXPECT_TRUE(fs::is_symlink(file_ + ".corrupt-1") || fs::exists(file_ + ".corrupt-1"));
+        store.SetInt("FirstTimePlaying", 1);
+        EXPECT_TRUE(fs::is_regular_file(file_));
+        SettingsStore reopened;
+        EXPECT_TRUE(reopened.Open(dir_, &warning));
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
     }
 }
 
@@ -355,6 +415,170 @@ TEST_F(SettingsStoreTest, AfterAFailedWriteTheNextWriteSavesEverything) {
     EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
     EXPECT_EQ(reopened.GetInt("LastPlayedSceneIndex"), 6);
     EXPECT_EQ(reopened.GetInt("InGameLevelCount"), 3);
+}
+
+// Counts the saves (each begins with the Open step) while it lives.
+struct SaveCounter {
+    static inline int saves = 0;
+    SaveCounter() {
+        saves = 0;
+        SettingsStore::writeStepHook = [](SettingsStore::WriteStep step) {
+            saves += step == SettingsStore::WriteStep::Open;
+            return 0;
+        };
+    }
+    ~SaveCounter() { SettingsStore::writeStepHook = nullptr; }
+};
+
+TEST_F(SettingsStoreTest, ABatchSavesItsKeysInOneWriteAndTellsEachSetAfterIt) {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir_, nullptr));
+    store.SetInt("LastPlayedSceneIndex", 3);
+    store.SetInt("InGameLevelCount", 4);
+    const std::optional<std::string> before = ReadBytes(file_);
+
+    std::vector<std::string> told;  // each set, with what the file held when it was told
+    store.onSet = [&](const std::string& key, int value) {
+        SettingsStore onDisk;
+        onDisk.Open(dir_, nullptr);
+        told.push_back(key + "=" + std::to_string(value) + " on disk " +
+                       std::to_string(onDisk.GetInt("LastPlayedSceneIndex")) + "," +
+                       std::to_string(onDisk.GetInt("InGameLevelCount")));
+    };
+    SaveCounter counter;
+    {
+        SettingsStore::Batch batch(store);
+        store.SetInt("LastPlayedSceneIndex", 4);
+        {
+            SettingsStore::Batch inner(store);  // a nested batch writes nothing of its own
+            store.SetInt("InGameLevelCount", 5);
+        }
+        store.SetInt("InGameLevelCount", 5);  // set twice: two lines in the trace, one value
+        EXPECT_EQ(store.GetInt("LastPlayedSceneIndex"), 4);  // memory has it at once
+        EXPECT_EQ(ReadBytes(file_), before);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(SaveCounter::saves, 0);
+    }
+    EXPECT_EQ(SaveCounter::saves, 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"LastPlayedSceneIndex=4 on disk 4,5", "InGameLevelCount=5 on disk 4,5",
+                                              "InGameLevelCount=5 on disk 4,5"}));
+    { SettingsStore::Batch empty(store); }
+    EXPECT_EQ(SaveCounter::saves, 1);  // an empty batch writes nothing
+    {
+        SettingsStore::Batch reset(store);
+        store.DeleteAll();
+        store.SetInt("FirstTimePlaying", 1);
+    }
+    EXPECT_EQ(SaveCounter::saves, 2);
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(dir_, nullptr));
+    EXPECT_FALSE(reopened.HasKey("LastPlayedSceneIndex"));
+    EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
+}
+
+// A save interrupted at each of its steps, by a kill (the process ends there) or by a failing call
+// (the step returns an error): what is read back is the old file or the new one, never a mix or
+// nothing. The save is a batch of two keys that change together, as a level completion writes.
+using Step = SettingsStore::WriteStep;
+const std::vector<std::pair<Step, const char*>> kWriteSteps = {
+    {Step::Open, "open"},   {Step::Write, "write"},   {Step::WriteSecondHalf, "write second half"},
+    {Step::Sync, "sync"},   {Step::Close, "close"},   {Step::Rename, "rename"},
+    {Step::SyncFolder, "folder sync"},
+};
+Step g_stopAt = Step::Open;
+
+void SaveTheNewPair(SettingsStore& store) {
+    SettingsStore::Batch batch(store);
+    store.SetInt("LastPlayedSceneIndex", 7);
+    store.SetInt("InGameLevelCount", 12);
+}
+
+// "old", "new", or what else was found.
+std::string ReadBack(const std::string& dir) {
+    SettingsStore store;
+    std::string warning;
+    if (!store.Open(dir, &warning) || !warning.empty()) {
+        return "a warning: " + warning;
+    }
+    const int index = store.GetInt("LastPlayedSceneIndex", -1);
+    const int count = store.GetInt("InGameLevelCount", -1);
+    if (index == 3 && count == 11 && store.GetInt("FirstTimePlaying") == 1) {
+        return "old";
+    }
+    if (index == 7 && count == 12 && store.GetInt("FirstTimePlaying") == 1) {
+        return "new";
+    }
+    return "index " + std::to_string(index) + ", count " + std::to_string(count);
+}
+
+TEST_F(SettingsStoreTest, AKillAtEachStepOfASaveLeavesTheOldOrTheNewFile) {
+    for (const auto& [step, name] : kWriteSteps) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        {
+            SettingsStore store;
+            ASSERT_TRUE(store.Open(dir_, nullptr));
+            store.SetInt("FirstTimePlaying", 1);
+            store.SetInt("LastPlayedSceneIndex", 3);
+            store.SetInt("InGameLevelCount", 11);
+        }
+        g_stopAt = step;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore::writeStepHook = [](Step at) {
+                if (at == g_stopAt) {
+                    ::_exit(9);  // dies here, with nothing cleaned up, as a kill would leave it
+                }
+                return 0;
+            };
+            SettingsStore store;
+            if (!store.Open(dir_, nullptr)) {
+                ::_exit(3);
+            }
+            SaveTheNewPair(store);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9) << "the save never reached the step";
+        // Before the rename the old file is whole; from the rename on (the folder sync is all that
+        // is left) the new one is.
+        EXPECT_EQ(ReadBack(dir_), step == Step::SyncFolder ? "new" : "old");
+        EXPECT_FALSE(fs::exists(file_ + ".corrupt-1"));
+    }
+}
+
+TEST_F(SettingsStoreTest, AFailureAtEachStepOfASaveIsReportedAndLeavesTheOldOrTheNewFile) {
+    for (const auto& [step, name] : kWriteSteps) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(dir_, nullptr));
+        store.SetInt("FirstTimePlaying", 1);
+        store.SetInt("LastPlayedSceneIndex", 3);
+        store.SetInt("InGameLevelCount", 11);
+        std::vector<std::string> errors;
+        store.onWriteError = [&](const std::string& message) { errors.push_back(message); };
+
+        g_stopAt = step;
+        SettingsStore::writeStepHook = [](Step at) { return at == g_stopAt ? EIO : 0; };
+        SaveTheNewPair(store);
+        SettingsStore::writeStepHook = nullptr;
+
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(file_ + ": the settings could not be saved: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(std::strerror(EIO)), std::string::npos) << errors[0];
+        EXPECT_EQ(ReadBack(dir_), step == Step::SyncFolder ? "new" : "old");
+        EXPECT_FALSE(fs::exists(file_ + ".tmp"));  // nothing half-written is left behind
+        EXPECT_EQ(store.GetInt("InGameLevelCount"), 12);  // the game goes on with the new values
+
+        // The next save writes everything, the values of the failed one too.
+        store.SetInt("VibrationStatus", 0);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(ReadBack(dir_), "new");
+    }
 }
 
 }  // namespace

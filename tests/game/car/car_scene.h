@@ -94,6 +94,10 @@ public:
         std::vector<std::string> errors;
         EXPECT_TRUE(rt_->LoadBuildList(&errors));
         EXPECT_TRUE(rt_->LoadSceneNow(0, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+        // The car's smoke, flames and speed lines are not what these tests look at: their particles
+        // would cross the pixels read back and spawn as they please.
+        for (const char* effects : {"CarTest/PlayerCar/Steering/Model/Effects", "CarTest/PlayerCar/SpeedLines"})
+            if (engine::GameObject* o = rt_->FindObject(effects)) o->SetActive(false);
     }
 
     ~CarScene() {

@@ -8,6 +8,7 @@
 #include "game/managers/level_manager.h"
 #include "game/persistent/initializer.h"
 #include "game/game_world.h"
+#include "support/temp_content.h"
 
 using game::managers::LevelManager;
 
@@ -41,6 +42,28 @@ TEST(LevelProgressTest, CompletionsWalkTheLevelsAndCountThem) {
     world.Open();
     for (int next : {5, 6, 7, 4, 5}) EXPECT_EQ(LevelManager::Instance()->GetNextSceneIndex(), next);
     EXPECT_EQ(world.Settings().GetInt("InGameLevelCount"), 6);
+}
+
+// A kill between two writes would keep the new index with the old count: both go in one write.
+TEST(LevelProgressTest, ACompletionSavesTheNextIndexAndTheCountInOneWrite) {
+    testsupport::TempDir dir;
+    game_test::GameWorld world({kLevel});
+    ASSERT_TRUE(world.Settings().Open(dir.Path(), nullptr));
+    world.Settings().SetInt("TotalSceneCount", 8);
+    world.Settings().SetInt("FirstLevelSceneIndex", 4);
+    world.Open();
+    static int saves = 0;
+    engine::SettingsStore::writeStepHook = [](engine::SettingsStore::WriteStep step) {
+        saves += step == engine::SettingsStore::WriteStep::Open;
+        return 0;
+    };
+    EXPECT_EQ(LevelManager::Instance()->GetNextSceneIndex(), 5);
+    engine::SettingsStore::writeStepHook = nullptr;
+    EXPECT_EQ(saves, 1);
+    engine::SettingsStore onDisk;
+    ASSERT_TRUE(onDisk.Open(dir.Path(), nullptr));
+    EXPECT_EQ(onDisk.GetInt("LastPlayedSceneIndex"), 5);
+    EXPECT_EQ(onDisk.GetInt("InGameLevelCount"), 2);
 }
 
 // Values no run of the game writes (a hand-edited or corrupt store, a broken start-up scene)

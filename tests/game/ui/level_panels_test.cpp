@@ -175,7 +175,8 @@ TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSki
 }
 
 TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
-    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")});
+    game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")},
+                               /*gameAssets=*/true);
     world.Settings().SetInt("TotalSceneCount", 4);
     world.Open();
     world.Frames(2);

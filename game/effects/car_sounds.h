@@ -1,0 +1,92 @@
+// CarSounds: what the player hears, on the player's car. It answers the game's events with the
+// sound bank's sounds (a chime at a good parts gate, a buzz at a bad one, a snap at a decal gate
+// with the chime or the buzz by the sign of its price, a spray at a paint gate, a clink per cash
+// pickup, a whoosh for nitro, the drag race's three beeps a second apart and its "go", a click
+// per gear shift, the garage door, the drift's squeal and the confetti's pops) and, every frame,
+// sets the engine note from the car's speed on the road: `_idleNoteHz` standing still, rising
+// in a straight line to `_topNoteHz` at `_topNoteSpeed`, a little beyond for a faster car, and
+// `_nitroPitch` times higher while a nitro boost lasts. When the car goes, the note stops.
+//
+// It follows the sound switch (tools/helpers/sound_utils.h) from its start on.
+#pragma once
+
+#include <array>
+
+#include "engine/core/math.h"
+#include "engine/data/texture_asset.h"
+#include "engine/data/type_info.h"
+#include "engine/core/action.h"
+#include "engine/event/subscription.h"
+#include "engine/object/component.h"
+#include "engine/object/object.h"
+#include "engine/routine/routine.h"
+#include "game/car/car_part_name_so.h"
+#include "game/controllers/path_follow_controller.h"
+#include "game/car/car_part_variant_so.h"
+#include "game/effects/sound_bank.h"
+#include "game/gates/decal_position.h"
+
+namespace engine {
+class AudioService;
+}
+
+namespace game {
+
+class CarSounds : public engine::Component {
+public:
+    // The engine note for a car going at `speed`, without the nitro: (pitch in Hz, level).
+    engine::Vec2 EngineNoteFor(float speed) const;
+
+    static void Describe(engine::TypeBuilder<CarSounds>& t) {
+        t.Field("_idleNoteHz", &CarSounds::_idleNoteHz)
+            .Field("_topNoteHz", &CarSounds::_topNoteHz)
+            .Field("_topNoteSpeed", &CarSounds::_topNoteSpeed)
+            .Field("_idleLevel", &CarSounds::_idleLevel)
+            .Field("_driveLevel", &CarSounds::_driveLevel)
+            .Field("_nitroPitch", &CarSounds::_nitroPitch)
+            .Check(&CarSounds::CheckLoaded);
+    }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    void Play(GameSound sound, float gain = 1, float pitch = 1);
+    void CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const;
+    engine::Routine CountdownBeepRoutine();
+
+    void GoodPartsGate_OnGoodPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float);
+    void BadPartsGate_OnBadPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float);
+    void DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates::DecalPosition, float price, int);
+    void PaintGate_OnPaintGateEntry(engine::Color, engine::Color, float);
+    void Cash_OnCashCollection(float);
+    void NOS_OnNOSCollection(float duration, float, float);
+    void DragRaceTrigger_OnDragRacePreparation(const engine::Action&);
+    void DragRaceTrigger_OnDragRaceStart();
+    void CarGear_OnGearShift(int, const engine::Action&, const engine::Action&, const engine::Action&);
+    void GarageLine_OnGarageLineCross();
+    void DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&);
+    void DriftTrigger_OnDriftingComplete();
+
+    float _idleNoteHz = 45;
+    float _topNoteHz = 140;
+    float _topNoteSpeed = 25;
+    float _idleLevel = 0.22f;
+    float _driveLevel = 0.42f;
+    float _nitroPitch = 1.18f;
+
+    engine::AudioService* audio_ = nullptr;
+    engine::Ref<controllers::PathFollowController> follower_;
+    std::array<int, kGameSoundCount> sounds_{};
+    float nitroLeft_ = 0;
+    // Cash comes in quick runs: each clink of a run a little higher, back to the first after a pause.
+    int cashRun_ = 0;
+    double lastCashTime_ = -10;
+
+    engine::Subscriptions subscriptions_;
+};
+
+}  // namespace game

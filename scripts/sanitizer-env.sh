@@ -1,0 +1,13 @@
+# shellcheck shell=bash
+# The sanitizers' settings for the "fuzz" build (sourced by scripts/test, fuzz and soak; the
+# "fuzz" test preset sets the same): any report ends the run with an error, and leaks are
+# reported except those that scripts/lsan.supp names, all of them in the system's GL driver and
+# libraries, never in the game's code; scripts/ubsan.supp likewise names the one report of a
+# system header (stb_image) that is left out.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_string_checks=1:check_initialization_order=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+# The GL driver stays loaded to the end (tests/sanitizer/keep_loaded.c), so its leaks are named.
+if [[ -n "${SANITIZER_BUILD_DIR:-}" && -f "$SANITIZER_BUILD_DIR/libtunerun_keep_loaded.so" ]]; then
+  export LD_PRELOAD="$SANITIZER_BUILD_DIR/libtunerun_keep_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
