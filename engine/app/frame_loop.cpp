@@ -23,6 +23,11 @@ void FrameClock::Restart(double now) {
 
 FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
     if (screenshots) shots_ = run.Options().screenshots;
+    if (!run.Options().recordFile.empty()) {
+        recorder_ = std::make_unique<InputRecorder>(run.Options().recordFile, run.Options().seed, run.FrameDelta());
+        recorder_->SetScreenSize(run.Options().width, run.Options().height);
+        recorder_->SetStartSettings(run.StartSettings());
+    }
 }
 
 Input& FrameLoop::GetInput() { return run_.GetRuntime().GetInput(); }
@@ -41,6 +46,7 @@ void FrameLoop::Resize(int width, int height) {
     Runtime& rt = run_.GetRuntime();
     if (auto* rs = rt.Find<RenderService>()) rs->SetScreenSize(width, height);
     rt.GetInput().SetScreenSize(width, height);
+    if (recorder_) recorder_->SetScreenSize(width, height);
 }
 
 bool FrameLoop::Frame(double delta) {
@@ -49,6 +55,7 @@ bool FrameLoop::Frame(double delta) {
     const bool more = run_.Step(delta);
     // A Step that ends the run draws nothing: what the surface holds is an older frame.
     const bool drew = run_.FramesRun() != framesBefore;
+    if (recorder_ && drew) recorder_->FrameStepped(run_.FrameDelta() > 0 ? run_.FrameDelta() : delta, run_.Now());
     for (auto& s : shots_) {
         if (s.done || !drew || frameTime + 1e-9 < s.seconds) continue;
         s.done = true;
@@ -77,6 +84,15 @@ void FrameLoop::ReportMissedScreenshots() const {
 void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {
     Input& in = GetInput();
     const int id = int(finger & 0x7fffffff);
+    if (recorder_) {
+        const double t = run_.Now();
+        switch (phase) {
+            case PointerPhase::Down: recorder_->FingerDown(t, id, at); break;
+            case PointerPhase::Move: recorder_->FingerMove(t, id, at); break;
+            case PointerPhase::Up: recorder_->FingerUp(t, id, at); break;
+            case PointerPhase::Cancel: recorder_->FingerCancel(t, id); break;
+        }
+    }
     switch (phase) {
         case PointerPhase::Down: in.FeedTouchDown(id, at); break;
         case PointerPhase::Move: in.FeedTouchMove(id, at); break;
@@ -87,6 +103,11 @@ void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {
 
 void FrameLoop::MouseButton(int button, bool down, Vec2 at) {
     if (button != 0) return;
+    if (recorder_) {
+        // The mouse plays as finger 0, as the desktop's drag steering reads it.
+        if (down) recorder_->FingerDown(run_.Now(), 0, at);
+        else recorder_->FingerUp(run_.Now(), 0, at);
+    }
     if (down) {
         GetInput().FeedPointerDown(at);
     } else {
@@ -94,8 +115,14 @@ void FrameLoop::MouseButton(int button, bool down, Vec2 at) {
     }
 }
 
-void FrameLoop::MouseMove(Vec2 at) { GetInput().FeedPointerMove(at); }
+void FrameLoop::MouseMove(Vec2 at) {
+    if (recorder_) recorder_->FingerMove(run_.Now(), 0, at);
+    GetInput().FeedPointerMove(at);
+}
 
-void FrameLoop::KeyChange(Key key, bool down) { GetInput().FeedKey(key, down); }
+void FrameLoop::KeyChange(Key key, bool down) {
+    if (recorder_) recorder_->KeyChange(run_.Now(), key, down);
+    GetInput().FeedKey(key, down);
+}
 
 }  // namespace engine

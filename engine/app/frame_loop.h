@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/input_recorder.h"
 #include "engine/app/run_options.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
@@ -59,7 +61,7 @@ public:
     // Names the screenshots that were never taken, on standard error; the run then exits 1.
     void ReportMissedScreenshots() const;
 
-    // Input, in the drawable's pixels from the bottom-left.
+    // Input, in the drawable's pixels from the bottom-left; with --record it is also written down.
     void Touch(int64_t finger, PointerPhase phase, Vec2 at);
     // `button`: 0 left (the pointer), 1 right, 2 middle; only the left one plays.
     void MouseButton(int button, bool down, Vec2 at);
@@ -73,6 +75,7 @@ private:
 
     GameRun& run_;
     std::vector<ScreenshotRequest> shots_;
+    std::unique_ptr<InputRecorder> recorder_;  // --record
     int width_ = 0, height_ = 0;
 };
 

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
+#include "engine/app/hot_reload.h"
+#include "engine/app/input_recorder.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/graphics/camera.h"
@@ -84,6 +87,15 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
             return false;
         }
         hasScript_ = true;
+        // A recorded script replays the run it came from: its seed, its screen, its frames.
+        const InputScript::RecordedRun& rec = script_.Recorded();
+        if (rec.seed) options_.seed = *rec.seed;
+        if (rec.size) std::tie(options_.width, options_.height) = *rec.size;
+        if (rec.dt) options_.dt = *rec.dt;
+    }
+    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, error)) {
+        *exitCode = 2;
+        return false;
     }
 
     RuntimeConfig cfg;
@@ -102,10 +114,16 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         return false;
     }
 
-    // A store that cannot be used works in memory; either way the run goes on.
-    std::string warning;
-    runtime_->Settings().Open(options_.dataDir, &warning);
-    if (!warning.empty()) runtime_->Log("warning", warning);
+    if (const auto& recorded = script_.Recorded().settings) {
+        // The replay of a recording starts from the store its run began with, kept in memory: the
+        // progress saved in the data folder is left as it is.
+        for (const auto& [key, value] : *recorded) runtime_->Settings().SetInt(key, value);
+    } else {
+        // A store that cannot be used works in memory; either way the run goes on.
+        std::string warning;
+        runtime_->Settings().Open(options_.dataDir, &warning);
+        if (!warning.empty()) runtime_->Log("warning", warning);
+    }
 
     // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
     // other way round from its value: 1 means the first run is over.
@@ -115,6 +133,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     }
     if (options_.autoplay && AutoplayFactory()) autoplay_ = AutoplayFactory()();
 
+    startSettings_ = runtime_->Settings().Values();
     // The start-up scene: build index 0, loaded before the first frame.
     if (TraceSink* t = TraceSink::Current()) t->Load(0, false);
     if (!runtime_->LoadSceneNow(0, LoadMode::Single, &errors)) {
@@ -122,6 +141,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         *exitCode = 1;
         return false;
     }
+    if (options_.hotReload) hotReload_ = std::make_unique<HotReload>(*runtime_);
     // The start-up scene has read the stored level by now; a game that found no level at that
     // index stored the one it plays instead, and the player should hear of it.
     if (options_.level) {
@@ -189,18 +209,23 @@ void GameRun::WriteWatchLines() {
 
 bool GameRun::Step(double realDelta) {
     const double fixed = FrameDelta();
-    const double dt = fixed > 0 ? fixed : realDelta;
+    double dt = fixed > 0 ? fixed : realDelta;
+    // A recorded run's frames play with their recorded deltas, their times added up as they were.
+    const std::vector<double>& recorded = script_.Recorded().frames;
+    if (size_t(frame_) < recorded.size()) dt = recorded[size_t(frame_)];
+    const bool exactTimes = fixed > 0 && recorded.empty();
     if (options_.frames && frame_ >= *options_.frames) return false;
     if (options_.seconds && now_ >= *options_.seconds - 1e-9) return false;
 
+    if (hotReload_) hotReload_->Poll(now_);
     if (hasScript_) script_.Apply(now_, runtime_->GetInput());
     if (autoplay_) autoplay_(*runtime_, now_);
-    runtime_->Frame(float(dt), fixed > 0 ? now_ : -1);
+    runtime_->Frame(float(dt), exactTimes ? now_ : -1);
     WriteWatchLines();
     ++frame_;
     // The start of the next frame: the window's screenshots are matched against it before the
     // frame runs. A fixed delta gives frame f the time f * dt exactly, with no drift from adding.
-    now_ = fixed > 0 ? double(frame_) * fixed : now_ + dt;
+    now_ = exactTimes ? double(frame_) * fixed : now_ + dt;
 
     if (!runtime_->FatalErrors().empty()) {
         exitCode_ = 1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/trace/trace.h"
 
 namespace engine {
+
+class HotReload;
 
 class GameRun {
 public:
@@ -43,6 +46,8 @@ public:
     double Now() const { return now_; }
     // Frames stepped so far (a Step that stops the run before its frame does not count).
     long long FramesRun() const { return frame_; }
+    // The settings store as the start-up scene found it (--record keeps it).
+    const std::map<std::string, int>& StartSettings() const { return startSettings_; }
 
     static std::string DefaultContentDir();
     static std::string DefaultDataDir();
@@ -59,6 +64,8 @@ private:
     InputScript script_;
     bool hasScript_ = false;
     std::function<void(Runtime&, double)> autoplay_;
+    std::unique_ptr<HotReload> hotReload_;  // --hot-reload
+    std::map<std::string, int> startSettings_;
     std::vector<bool> watchSeen_;  // per --watch name: found in some frame
     long long frame_ = 0;
     double now_ = 0;

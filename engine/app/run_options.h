@@ -23,6 +23,8 @@ struct RunOptions {
     std::optional<double> seconds;
     std::string until;
     std::string inputFile;
+    std::string recordFile;   // --record: write the player's input as an input script
+    bool hotReload = false;   // --hot-reload: reload the level when a content file is saved
     bool autoplay = false;
     std::string traceFile;
     std::vector<ScreenshotRequest> screenshots;

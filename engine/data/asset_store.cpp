@@ -172,4 +172,26 @@ Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadEr
     return raw;
 }
 
+AssetStore::Taken AssetStore::TakeJsonAssets() {
+    Taken taken;
+    for (auto it = assets_.begin(); it != assets_.end();) {
+        if (EndsWith(it->first, ".json")) {
+            taken.emplace(it->first, std::move(it->second));
+            it = assets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+void AssetStore::PutBack(Taken taken) {
+    Retire(TakeJsonAssets());
+    for (auto& [path, asset] : taken) assets_[path] = std::move(asset);
+}
+
+void AssetStore::Retire(Taken taken) {
+    for (auto& [path, asset] : taken) retired_.push_back(std::move(asset));
+}
+
 }  // namespace engine

@@ -47,11 +47,21 @@ public:
         failed_.clear();
     }
 
+    // For a reload of the content while the game runs (engine/runtime/content_reload.cpp): the
+    // assets read from JSON files (data assets, materials, atlases) leave the store, to be read
+    // again at their next use; images stay. What was taken can be put back (the reload failed),
+    // or retired: kept alive, unreachable, while the objects made from them may still use them.
+    using Taken = std::map<std::string, std::unique_ptr<Asset>>;
+    Taken TakeJsonAssets();
+    void PutBack(Taken taken);
+    void Retire(Taken taken);
+
 private:
     static std::vector<std::pair<std::string, Loader>>& Loaders();
     Asset* Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where);
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::vector<std::unique_ptr<Asset>> retired_;
     // Data assets being loaded now: one that refers back to itself, directly or through
     // others, is an error instead of an endless recursion.
     std::set<std::string> loading_;

@@ -26,11 +26,11 @@ constexpr double kTimeEpsilon = 1e-9;
 // A script of some thousand steps is a few hundred kilobytes.
 constexpr size_t kMaxInputScriptBytes = 4 * 1024 * 1024;
 
-struct KeyName {
+struct NamedKey {
     const char* name;
     Key key;
 };
-constexpr KeyName kKeyNames[] = {
+constexpr NamedKey kKeyNames[] = {
     {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
     {"a", Key::A},       {"d", Key::D},         {"w", Key::W},       {"s", Key::S},
     {"space", Key::Space}, {"enter", Key::Enter}, {"escape", Key::Escape},
@@ -70,7 +70,64 @@ struct Checker {
 
 constexpr const char* kActionNames[] = {"tap", "down", "move", "up", "drag", "key"};
 
+// The "run" step of a recorded script: where the run came from, not input.
+bool ReadRecordedRun(const Json& j, const std::string& at, Checker& check, InputScript::RecordedRun* out) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "t" && it.key() != "run")
+            return check.Fail(at + "." + it.key(), "unknown member \"" + it.key() + "\" of a run step");
+    const Json& r = j["run"];
+    const std::string path = at + ".run";
+    if (!r.is_object()) return check.Fail(path, "expected {\"seed\": n, \"size\": [w, h], \"frames\": [seconds, ...]}");
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        if (k == "seed") {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 0xffffffffLL)
+                return check.Fail(path + ".seed", "expected a whole number from 0 to 4294967295");
+            out->seed = uint32_t(v.get<long long>());
+        } else if (k == "size") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
+                v[0].get<long long>() < 16 || v[1].get<long long>() < 16 || v[0].get<long long>() > 8192 ||
+                v[1].get<long long>() > 8192)
+                return check.Fail(path + ".size", "expected [width, height] in pixels, 16 to 8192");
+            out->size = std::make_pair(int(v[0].get<long long>()), int(v[1].get<long long>()));
+        } else if (k == "frames") {
+            if (!v.is_array()) return check.Fail(path + ".frames", "expected an array of frame deltas in seconds");
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!IsFiniteNumber(v[i]) || v[i].get<double>() < 0 || v[i].get<double>() > 1)
+                    return check.Fail(path + ".frames[" + std::to_string(i) + "]",
+                                      "expected a frame delta in seconds, from 0 to 1");
+                out->frames.push_back(v[i].get<double>());
+            }
+        } else if (k == "settings") {
+            if (!v.is_object()) return check.Fail(path + ".settings", "expected {\"key\": whole number, ...}");
+            std::map<std::string, int> settings;
+            for (auto kv = v.begin(); kv != v.end(); ++kv) {
+                const Json& n = kv.value();
+                if (!n.is_number_integer() || n.get<long long>() < std::numeric_limits<int>::min() ||
+                    n.get<long long>() > std::numeric_limits<int>::max())
+                    return check.Fail(path + ".settings." + kv.key(), "expected a whole number (an int)");
+                settings[kv.key()] = int(n.get<long long>());
+            }
+            out->settings = std::move(settings);
+        } else if (k == "dt") {
+            if (!IsFiniteNumber(v) || v.get<double>() <= 0 || v.get<double>() > 1)
+                return check.Fail(path + ".dt", "expected a fixed frame delta in seconds, above 0 and at most 1");
+            out->dt = v.get<double>();
+        } else {
+            return check.Fail(path + "." + k, "unknown member \"" + k + "\" of a run (seed, size, settings, frames, dt)");
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+const char* InputScript::KeyName(Key key) {
+    for (const NamedKey& kn : kKeyNames)
+        if (kn.key == key) return kn.name;
+    return nullptr;
+}
 
 bool InputScript::Load(const std::string& path, std::string* error) {
     // A FIFO or a link to a device in place of the script would hang the start-up.
@@ -125,12 +182,12 @@ struct InputStepReader {
         s->action = Action::Key;
         if (!v.is_string()) return check.Fail(actionPath, "expected a key name such as \"right\"");
         const std::string keyName = v.get<std::string>();
-        const KeyName* found = nullptr;
-        for (const KeyName& kn : kKeyNames)
+        const NamedKey* found = nullptr;
+        for (const NamedKey& kn : kKeyNames)
             if (keyName == kn.name) found = &kn;
         if (!found) {
             std::string known;
-            for (const KeyName& kn : kKeyNames) known += std::string(known.empty() ? "" : ", ") + kn.name;
+            for (const NamedKey& kn : kKeyNames) known += std::string(known.empty() ? "" : ", ") + kn.name;
             return check.Fail(actionPath, "unknown key \"" + keyName + "\" (known keys: " + known + ")");
         }
         s->id = static_cast<int>(found->key);
@@ -181,14 +238,24 @@ bool InputScript::LoadFromString(const std::string& text, const std::string& nam
 
     std::vector<Step> steps;
     steps.reserve(root.size());
+    RecordedRun recorded;
+    bool hasRun = false;
     for (size_t i = 0; i < root.size(); ++i) {
+        const std::string at = "[" + std::to_string(i) + "]";
+        if (root[i].is_object() && root[i].contains("run")) {
+            if (hasRun) return check.Fail(at + ".run", "a script has one run step");
+            hasRun = true;
+            if (!ReadRecordedRun(root[i], at, check, &recorded)) return false;
+            continue;
+        }
         Step s;
-        if (!InputStepReader::Read(root[i], "[" + std::to_string(i) + "]", check, &s)) return false;
+        if (!InputStepReader::Read(root[i], at, check, &s)) return false;
         steps.push_back(s);
     }
 
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.t < b.t; });
     steps_ = std::move(steps);
+    recorded_ = std::move(recorded);
     Rewind();
     return true;
 }

@@ -10,10 +10,21 @@
 // Keys: left, right, up, down, a, d, w, s, space, enter, escape. Touches also drive the primary
 // pointer (Input does that). Steps may be in any order; they play sorted by t, ties in file order.
 //
+// A script written by `--record` also holds one step that is not input: the run it came from,
+//   {"t": 0, "run": {"seed": 1, "size": [720, 1280], "settings": {"FirstTimePlaying": 1, ...},
+//                    "frames": [0.0167, 0.0171, ...]}}
+// (every member optional): the seed, the screen size in pixels, the settings store as the run
+// began, and the delta of each frame (or "dt": the one fixed delta of a run with --dt), so that a
+// replay starts where the recorded run started and steps through the same frames.
+//
 // The runtime calls Apply once per frame, just before Input::BeginFrame, with the frame's time.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -41,6 +52,18 @@ class InputScript {
 
     size_t StepCount() const { return steps_.size(); }
 
+    // What a recorded script says of the run it came from ("run" step); all empty otherwise.
+    struct RecordedRun {
+        std::optional<uint32_t> seed;
+        std::optional<std::pair<int, int>> size;
+        std::vector<double> frames;  // the delta of each frame, in order
+        std::optional<double> dt;    // the fixed delta of the recorded run
+        std::optional<std::map<std::string, int>> settings;  // the store as the run began
+    };
+    const RecordedRun& Recorded() const { return recorded_; }
+    // The script's name of a key ("right"), or null for a key scripts cannot name.
+    static const char* KeyName(Key key);
+
  private:
     friend struct InputStepReader;  // input_script.cpp: reads and checks one step
 
@@ -60,6 +83,7 @@ class InputScript {
     };
 
     std::vector<Step> steps_;
+    RecordedRun recorded_;
     size_t next_ = 0;
     std::vector<Running> running_;
 };

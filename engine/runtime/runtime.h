@@ -111,6 +111,12 @@ public:
     bool LoadBuildList(std::vector<std::string>* errors);
     void SetBuildList(std::vector<std::string> list) { buildList_ = std::move(list); }
 
+    // The designer saved a content file (--hot-reload): reads the loaded scenes again with every
+    // prefab and data asset they use, and when all of it loads, queues a reload of the active
+    // scene (the level starts again from its file). When something fails to load, returns false
+    // with the errors, and the scenes that run and what they load go on as they were.
+    bool ReloadContent(std::vector<std::string>* errors);
+
     // Logging of the runtime and the game: a trace `log` line and standard error.
     void Log(const char* level, const std::string& message);
 

@@ -59,6 +59,8 @@ class SettingsStore {
     bool HasKey(const std::string& key) const;
     // Forgets every key and saves the empty store ("reset progress", tests); in a Batch, when it ends.
     void DeleteAll();
+    // Every key and its value (a recording keeps the store its run started with).
+    const std::map<std::string, int>& Values() const { return values_; }
     // The settings file, or "" when the store is in memory only.
     const std::string& FilePath() const;
 

@@ -1,0 +1,123 @@
+#include "engine/app/hot_reload.h"
+
+#include <filesystem>
+
+#include "engine/runtime/runtime.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kFontSize = 22;        // reference pixels of the 720-wide screen
+constexpr size_t kLineLength = 50;     // characters of that size across the panel
+constexpr float kLineHeight = kFontSize * 1.35f;
+constexpr float kPadding = 16;
+constexpr int kOnTopOfEverything = 10000;  // the canvas order of the error panel
+
+// Greedy lines of at most kLineLength characters, broken at spaces where there are any.
+std::string Wrapped(const std::vector<std::string>& errors, int* lineCount) {
+    std::string out;
+    *lineCount = 0;
+    for (const std::string& e : errors) {
+        size_t start = 0;
+        while (start < e.size()) {
+            size_t len = std::min(kLineLength, e.size() - start);
+            if (start + len < e.size()) {
+                const size_t space = e.rfind(' ', start + len);
+                if (space != std::string::npos && space > start) len = space - start;
+            }
+            out += (out.empty() ? "" : "\n") + e.substr(start, len);
+            ++*lineCount;
+            start += len;
+            while (start < e.size() && e[start] == ' ') ++start;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+HotReload::HotReload(Runtime& runtime) : runtime_(runtime) { stamps_ = Scan(); }
+
+std::map<std::string, HotReload::Stamp> HotReload::Scan() const {
+    std::map<std::string, Stamp> out;
+    std::error_code ec;
+    const fs::path root = runtime_.Config().contentDir;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        Stamp s;
+        s.modified = int64_t(it->last_write_time(ec).time_since_epoch().count());
+        s.size = it->file_size(ec);
+        out[it->path().lexically_relative(root).generic_string()] = s;
+    }
+    return out;
+}
+
+void HotReload::Poll(double now) {
+    if (now + 1e-9 < nextPoll_) return;
+    nextPoll_ = now + kPollSeconds;
+    std::map<std::string, Stamp> stamps = Scan();
+    if (stamps == stamps_) return;
+    std::string changed;
+    for (const auto& [path, stamp] : stamps)
+        if (auto it = stamps_.find(path); it == stamps_.end() || it->second != stamp)
+            changed += (changed.empty() ? "" : ", ") + path;
+    stamps_ = std::move(stamps);
+    if (changed.empty()) return;  // only a file that no scene can use has gone
+
+    std::vector<std::string> errors;
+    if (runtime_.ReloadContent(&errors)) {
+        runtime_.Log("log", "hot reload: " + changed + " changed; the level starts again");
+        HideErrors();
+        return;
+    }
+    if (errors.empty()) return;  // no scene is loaded yet
+    runtime_.Log("error", "hot reload: " + changed + " changed and does not load; the level goes on as it was");
+    for (const std::string& e : errors) runtime_.Log("error", e);
+    ShowErrors(errors);
+}
+
+void HotReload::ShowErrors(const std::vector<std::string>& errors) {
+    int lines = 0;
+    const std::string text = Wrapped(errors, &lines);
+    if (!label_) {
+        // Kept across loads: the panel stays over every scene until a save loads again.
+        GameObject* root = runtime_.CreateObject("HotReloadErrors");
+        root->AddComponent<Canvas>()->SetSortOrder(kOnTopOfEverything);
+        root->AddComponent<UIRect>();
+        GameObject* panel = runtime_.CreateObject("Panel");
+        panel->transform().SetParent(&root->transform(), false);
+        auto* rect = panel->AddComponent<UIRect>();
+        rect->SetAnchors({0, 1}, {1, 1});
+        rect->SetPivot({0.5f, 1});
+        auto* back = panel->AddComponent<UIImage>();
+        back->SetColor({0.55f, 0.05f, 0.05f, 0.92f});
+        back->SetRaycastTarget(false);
+        GameObject* label = runtime_.CreateObject("Text");
+        label->transform().SetParent(&panel->transform(), false);
+        auto* labelRect = label->AddComponent<UIRect>();
+        labelRect->SetAnchors({0, 0}, {1, 1});
+        labelRect->SetSizeDelta({-2 * kPadding, -2 * kPadding});
+        label_ = label->AddComponent<TextLabel>();
+        label_->SetFontSize(kFontSize);
+        runtime_.DontDestroyOnLoad(root);
+    }
+    if (auto* rect = label_->gameObject().ParentObject()->GetComponent<UIRect>())
+        rect->SetSizeDelta({0, float(lines) * kLineHeight + 2 * kPadding});
+    shown_ = text;
+    label_->SetText(text);
+}
+
+void HotReload::HideErrors() {
+    shown_.clear();
+    if (!label_) return;
+    GameObject* panel = label_->gameObject().ParentObject();
+    runtime_.Destroy(panel->ParentObject());
+    label_ = nullptr;
+}
+
+}  // namespace engine

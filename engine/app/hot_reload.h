@@ -1,0 +1,53 @@
+// --hot-reload: a designer saves a scene, prefab or material file and the running level starts
+// again from the files as they are now, in the same process, with the same settings store.
+// A save that does not load leaves the level running as it was; its `file:json-path: message`
+// errors go to the log and onto the screen, over the game, until a save loads again.
+//
+// The content folder's JSON files are looked at a few times a second (their modification times
+// and sizes), from the frame loop: cheap for a content folder's few hundred files, and the same
+// on every platform.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/object/object.h"
+
+namespace engine {
+
+class Runtime;
+class TextLabel;
+
+class HotReload {
+public:
+    // Unscaled seconds between two looks at the files.
+    static constexpr double kPollSeconds = 0.2;
+
+    explicit HotReload(Runtime& runtime);
+    // Before a frame at unscaled time `now`: when a look is due and a file changed since the
+    // last one, reloads (or reports why it cannot).
+    void Poll(double now);
+    // The errors on screen now (empty when the last reload loaded).
+    const std::string& ShownErrors() const { return shown_; }
+
+private:
+    struct Stamp {
+        int64_t modified = 0;
+        uintmax_t size = 0;
+        bool operator==(const Stamp& o) const { return modified == o.modified && size == o.size; }
+        bool operator!=(const Stamp& o) const { return !(*this == o); }
+    };
+    std::map<std::string, Stamp> Scan() const;
+    void ShowErrors(const std::vector<std::string>& errors);
+    void HideErrors();
+
+    Runtime& runtime_;
+    std::map<std::string, Stamp> stamps_;
+    double nextPoll_ = 0;
+    Ref<TextLabel> label_;
+    std::string shown_;
+};
+
+}  // namespace engine
