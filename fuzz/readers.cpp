@@ -167,19 +167,6 @@ void ReadSettings(const uint8_t* data, size_t size) {
                 Broken("the value of \"" + it.key() + "\" changed on the way to disk");
 }
 
-// A loader fault that is known and being mended apart from the fuzzers: a number beyond a double
-// ("1e999") makes the JSON reader throw out of the loaders. Until the fix is in, the fuzzers step
-// over it (tests/fixtures/fuzz/*/known-number-overflow.json keep it) so that they reach past it;
-// any other exception still ends the run as the fault it is.
-template <Reader read>
-void SteppingOverKnownFaults(const uint8_t* data, size_t size) {
-    try {
-        read(data, size);
-    } catch (const nlohmann::json::out_of_range& e) {
-        if (e.id != 406) throw;
-    }
-}
-
 }  // namespace
 
 const std::string& ContentDir() {
@@ -189,15 +176,15 @@ const std::string& ContentDir() {
 
 const std::vector<ReaderInfo>& Readers() {
     static const std::vector<ReaderInfo> readers = {
-        {"scene", "scenes/fuzz.json", &SteppingOverKnownFaults<&ReadScene>},
-        {"prefab", "prefabs/fuzz.json", &SteppingOverKnownFaults<&ReadPrefab>},
-        {"data_asset", "data/fuzz.json", &SteppingOverKnownFaults<&ReadDataAsset>},
-        {"material", "materials/fuzz.mat.json", &SteppingOverKnownFaults<&ReadMaterial>},
-        {"build_list", "build.json", &SteppingOverKnownFaults<&ReadBuildList>},
-        {"input_script", "input.json", &SteppingOverKnownFaults<&ReadInputScript>},
-        {"settings", "settings.json", &SteppingOverKnownFaults<&ReadSettings>},
-        {"texture", "textures/fuzz.png", &SteppingOverKnownFaults<&ReadTexture>},
-        {"atlas", "textures/fuzz.atlas.json", &SteppingOverKnownFaults<&ReadAtlas>},
+        {"scene", "scenes/fuzz.json", &ReadScene},
+        {"prefab", "prefabs/fuzz.json", &ReadPrefab},
+        {"data_asset", "data/fuzz.json", &ReadDataAsset},
+        {"material", "materials/fuzz.mat.json", &ReadMaterial},
+        {"build_list", "build.json", &ReadBuildList},
+        {"input_script", "input.json", &ReadInputScript},
+        {"settings", "settings.json", &ReadSettings},
+        {"texture", "textures/fuzz.png", &ReadTexture},
+        {"atlas", "textures/fuzz.atlas.json", &ReadAtlas},
     };
     return readers;
 }

@@ -1,9 +1,7 @@
 // Every input the fuzzers found a fault with, replayed through the same reader (fuzz/readers.h):
 // the files of tests/fixtures/fuzz/<reader>/, one test each, and the hand-made seeds of
 // fuzz/seeds/<reader>/, which must load as well. A reader aborts on a broken promise and the
-// sanitizers stop on a memory fault, so a test that returns has passed. An input named known-* shows
-// a loader fault that is being mended apart from the fuzzers; it is skipped, with its name in the
-// output, until the fix is in and the file is renamed.
+// sanitizers stop on a memory fault, so a test that returns has passed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,8 +54,6 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 class FuzzRegressionTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FuzzRegressionTest, TheReaderTakesTheInputWithoutAFault) {
-    if (fs::path(GetParam().path).filename().string().rfind("known-", 0) == 0)
-        GTEST_SKIP() << GetParam().path << " shows a loader fault that is still being mended";
     std::ifstream in(GetParam().path, std::ios::binary);
     ASSERT_TRUE(in) << GetParam().path;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
