@@ -94,6 +94,9 @@ void BM_LevelFrameBuildUp(benchmark::State& state) {
         state.SkipWithError("no spoiler assets");
         return;
     }
+    // The level's own gates and pickups go: their contacts (the price label, cash bursts) are the
+    // gates' frame, measured below; here only the events raised by hand reach the car.
+    if (engine::GameObject* track = rt.FindObject("Track")) rt.Destroy(track);
     for (int i = 0; i < 3; ++i) rt.Frame(kDt);
     game::managers::GameManager::Instance()->LevelStart();
     int frame = 0;
