@@ -5,17 +5,23 @@
 // global operator new and reported per frame beside the time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "engine/data/load_errors.h"
+#include "engine/graphics/render_service.h"
+#include "engine/particles/particle_system.h"
+#include "engine/platform/sdl/gl_context.h"
 #include "engine/runtime/runtime.h"
 #include "game/autoplay/steering.h"
 #include "game/car/car_part_name_so.h"
 #include "game/car/car_part_variant_so.h"
 #include "game/controllers/path_follow_controller.h"
+#include "game/finales/drag_race_trigger.h"
 #include "game/gates/bad_parts_gate.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"
@@ -184,6 +190,140 @@ void BM_LevelFrameThroughGates(benchmark::State& state) {
     state.counters["metres_driven"] = car->DistanceTravelled();
 }
 BENCHMARK(BM_LevelFrameThroughGates)->Iterations(kGateMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+// A frame of a drag race, from the race's start on: the gear race of level 3 (build index 6),
+// shifting once a sweep, or the tap race of level 4 (index 7), tapping ten times a second. The
+// car drives its road up to the drag strip first (unmeasured); the measured frames are the race's
+// dial or speedometer, the opponent, the start lights' last step and the gears or the taps.
+void BM_LevelFrameRace(benchmark::State& state) {
+    const bool taps = state.range(0) != 0;
+    engine::RuntimeConfig cfg;
+    cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+    engine::Runtime rt(cfg);
+    std::vector<std::string> errors;
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(taps ? 7 : 6, engine::LoadMode::Single, &errors)) {
+        state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+        return;
+    }
+    static bool started;
+    started = false;
+    struct OnStart {
+        static void Raised() { started = true; }
+    };
+    game::DragRaceTrigger::OnDragRaceStart.Subscribe(&OnStart::Raised);
+    for (int i = 0; i < 3; ++i) rt.Frame(kDt);
+    game::managers::GameManager::Instance()->LevelStart();
+    // Drive up to the strip and through the countdown.
+    for (int i = 0; i < 90 * 60 && !started; ++i) rt.Frame(kDt);
+    game::DragRaceTrigger::OnDragRaceStart.Unsubscribe(&OnStart::Raised);
+    if (!started) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    engine::Input& in = rt.GetInput();
+    int frame = 0;
+    auto step = [&] {
+        const bool tap = taps ? frame % 6 == 0 : frame % 89 == 80;
+        if (tap) in.FeedPointerDown({360, 700});
+        rt.Frame(kDt);
+        if (tap) in.FeedPointerUp({360, 700});
+        ++frame;
+    };
+    for (int i = 0; i < 30; ++i) step();
+    size_t allocations = 0, worst = 0;
+    for (auto _ : state) {
+        const size_t before = size_t(testsupport::AllocationCount());
+        step();
+        const size_t n = size_t(testsupport::AllocationCount()) - before;
+        allocations += n;
+        worst = n > worst ? n : worst;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["worst_frame_allocs"] = double(worst);
+}
+BENCHMARK(BM_LevelFrameRace)->ArgName("taps")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The busiest level (the third) driven through its gates, pickups and up to its drag strip with
+// every car effect running at once: the smoke kept puffing, the gate burst every half second, a
+// nitro boost every 2.5 s (flames stretched, speed lines at the nitro speed, the lens widening
+// and back), the wheels spinning, and a confetti burst beside the car every 3 s. With `draw` the
+// frame is drawn too, on an offscreen GLES context (Mesa's software rasteriser, so the time is
+// mostly the driver's), and the counters give the draw calls of the last frame and the most seen.
+void BM_LevelFrameAllEffects(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    std::unique_ptr<engine::platform::GlSurface> surface;
+    std::string error;
+    if (draw && !(surface = engine::platform::CreateOffscreenSurface(720, 1280, &error))) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    engine::RuntimeConfig cfg;
+    cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+    cfg.rendering = draw;
+    engine::Runtime rt(cfg);
+    auto& render = rt.Get<engine::RenderService>();
+    render.SetScreenSize(720, 1280);
+    rt.GetInput().SetScreenSize(720, 1280);
+    if (draw && !render.Attach(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<std::string> errors;
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+        state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+        return;
+    }
+    engine::LoadErrors loadErrors;
+    engine::GameObject* confettiPrefab = rt.LoadPrefab("prefabs/effects/confetti.json", loadErrors, "bench");
+    if (!confettiPrefab) {
+        state.SkipWithError("no confetti prefab");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) rt.Frame(kDt);
+    game::managers::GameManager::Instance()->LevelStart();
+    engine::GameObject* carObj = rt.FindObject("PlayerCar");
+    auto* car = carObj->GetComponent<game::controllers::PathFollowController>();
+    engine::ParticleSystem* smoke[2] = {rt.FindObject("SmokeLeft")->GetComponent<engine::ParticleSystem>(),
+                                        rt.FindObject("SmokeRight")->GetComponent<engine::ParticleSystem>()};
+    engine::ParticleSystem* burst = rt.FindObject("GateBurst")->GetComponent<engine::ParticleSystem>();
+    engine::GameObject* confetti = rt.Instantiate(*confettiPrefab);
+    auto* confettiPs = confetti->GetComponent<engine::ParticleSystem>();
+    game::autoplay::Steering steering;
+    int frame = 0;
+    auto step = [&] {
+        steering.Step(rt, 0);
+        for (auto* s : smoke) s->Play();  // a system that emits already is left as it is
+        if (frame % 30 == 0) burst->Play();
+        if (frame % 150 == 0) game::NOS::OnNOSCollection.Raise(2.0f, 70.0f, 1.5f);
+        if (frame % 180 == 0) {
+            confetti->transform().SetPosition(carObj->transform().Position() + engine::Vec3(0, 3, 12));
+            confettiPs->Play();
+        }
+        rt.Frame(kDt);
+        ++frame;
+    };
+    for (int i = 0; i < 360; ++i) step();  // every effect has run once: its buffers are grown
+
+    size_t allocations = 0, worst = 0;
+    int maxDrawCalls = 0;
+    for (auto _ : state) {
+        const size_t before = size_t(testsupport::AllocationCount());
+        step();
+        const size_t n = size_t(testsupport::AllocationCount()) - before;
+        allocations += n;
+        worst = n > worst ? n : worst;
+        if (draw) maxDrawCalls = std::max(maxDrawCalls, render.LastStats().drawCalls);
+    }
+    if (car->HasReachedEnd()) state.SkipWithError("the car reached the end of its road while measured");
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["worst_frame_allocs"] = double(worst);
+    if (draw) {
+        state.counters["draw_calls"] = render.LastStats().drawCalls;
+        state.counters["max_draw_calls"] = maxDrawCalls;
+    }
+    state.counters["metres_driven"] = car->DistanceTravelled();
+}
+BENCHMARK(BM_LevelFrameAllEffects)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

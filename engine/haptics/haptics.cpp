@@ -21,15 +21,22 @@ int HapticPulseMilliseconds(HapticImpact impact) {
     return 0;
 }
 
-void HapticsService::Impact(HapticImpact impact) {
+void HapticsService::Record(HapticImpact impact) {
+    // The record keeps the latest requests in the room it was given, so a long run's gates and
+    // pickups never make it grow.
+    if (requests_.size() == kRecordCapacity) requests_.erase(requests_.begin(), requests_.begin() + kRecordCapacity / 2);
     requests_.push_back(impact);
+}
+
+void HapticsService::Impact(HapticImpact impact) {
+    Record(impact);
     if (backend_) backend_(impact);
 }
 
 void HapticsService::Impact(int code) {
     const auto impact = HapticImpact(code);
     if (impact != HapticImpact::Light && impact != HapticImpact::Medium && impact != HapticImpact::Heavy) {
-        requests_.push_back(impact);
+        Record(impact);
         return;
     }
     Impact(impact);

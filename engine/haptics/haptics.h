@@ -1,7 +1,7 @@
 // Haptic impacts of three strengths. The game asks through this service; a backend does the
 // impact. Desktop and headless runs keep the default backend, which does nothing but count; the
-// web platform installs one that calls the browser's vibration. Every request is recorded, so
-// tests can see what the game asked for.
+// web platform installs one that calls the browser's vibration. Every request is recorded (the
+// latest few hundred), so tests can see what the game asked for.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,8 @@ class HapticsService : public RuntimeService {
 public:
     using Backend = std::function<void(HapticImpact)>;
 
+    HapticsService() { requests_.reserve(kRecordCapacity); }
+
     void Impact(HapticImpact impact);
     // A code from the game; codes other than the three impacts are recorded and not played.
     void Impact(int code);
@@ -33,6 +35,9 @@ public:
     void ClearRequests() { requests_.clear(); }
 
 private:
+    static constexpr size_t kRecordCapacity = 256;
+    void Record(HapticImpact impact);
+
     Backend backend_;
     std::vector<HapticImpact> requests_;
 };

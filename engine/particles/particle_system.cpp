@@ -79,10 +79,19 @@ void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
-    for (ParticleSystem* s : all) f(*s);
+    // This system, then every system on this object and below it in child order; walked in place
+    // so that playing and stopping an effect allocates nothing.
+    f(*this);
+    struct Walk {
+        ParticleSystem* self;
+        F& f;
+        void Visit(const GameObject& o) {
+            for (const auto& c : o.Components())
+                if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps != self && c->IsAlive()) f(*ps);
+            for (Transform* child : o.transform().Children()) Visit(child->gameObject());
+        }
+    };
+    Walk{this, f}.Visit(gameObject());
 }
 
 void ParticleSystem::PlaySelf() {

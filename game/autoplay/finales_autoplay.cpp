@@ -83,7 +83,7 @@ bool FinalesAutoplay::Drive(engine::Runtime& rt) {
         holding_ = false;
         return true;
     }
-    const engine::Vec2 centre{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.35f};
+    const engine::Vec2 centre{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.2f};  // under the car, where a thumb rests
     if (!holding_) {
         finger_ = centre;
         input.FeedPointerDown(finger_);

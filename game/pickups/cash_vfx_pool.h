@@ -1,6 +1,8 @@
 // CashVfxPool: the level's pool of cash bursts (GenericObjectPool<CashVfx>, nothing added). Its
-// template is an inactive burst object of the level; when two bursts overlap the pool makes
-// another copy, so each collected cash shows its own.
+// template is an inactive burst object of the level; when more bursts overlap than it holds the
+// pool makes another batch, so each collected cash shows its own. The levels' pool
+// (prefabs/pickups/cash_vfx_pool.json) makes four at the first cash: a burst lasts 0.9 s and
+// a line of cash comes 0.3 s apart, so four cover a line without another batch mid-drive.
 #pragma once
 
 #include "engine/data/type_info.h"

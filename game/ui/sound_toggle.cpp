@@ -6,6 +6,11 @@ namespace game::ui {
 
 using tools::helpers::SoundUtils;
 
+namespace {
+const engine::Color kOn{0.2f, 0.75f, 0.35f, 1};
+const engine::Color kOff{0.35f, 0.37f, 0.42f, 1};
+}  // namespace
+
 void SoundToggle::OnStart() {
     SoundUtils::ApplySoundStatus();
     ShowStatus();
@@ -17,7 +22,9 @@ void SoundToggle::Toggle() {
 }
 
 void SoundToggle::ShowStatus() {
-    if (engine::TextLabel* label = _label.Get()) label->SetText(SoundUtils::IsSoundOn() ? ON_TEXT : OFF_TEXT);
+    const bool on = SoundUtils::IsSoundOn();
+    if (engine::TextLabel* label = _label.Get()) label->SetText(on ? ON_TEXT : OFF_TEXT);
+    if (engine::UIImage* button = _button.Get()) button->SetColor(on ? kOn : kOff);
 }
 
 TUNERUN_COMPONENT(SoundToggle, "SoundToggle");

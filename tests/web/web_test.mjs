@@ -152,8 +152,9 @@ async function main() {
   const sizes = bundleSizes();
   const server = await serve(BUNDLE);
   const executablePath = findChromium();
-  const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium's phone rule, also headless: no sound before a user gesture.
+  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--enable-unsafe-swiftshader',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   let browser;
   try {

@@ -18,6 +18,9 @@ namespace engine::platform {
 
 namespace {
 int g_videoUsers = 0;
+// SDL video was started by a surface that asked for the offscreen driver: windows opened while it
+// runs are the tests' own deliberate offscreen windows, not a game without a display.
+bool g_offscreenChosen = false;
 
 constexpr const char* kNoDisplayMessage =
     "there is no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
@@ -36,13 +39,17 @@ bool AcquireVideo(bool offscreen, std::string* error) {
                                           : std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
             return false;
         }
+        g_offscreenChosen = offscreen;
     }
     ++g_videoUsers;
     return true;
 }
 
 void ReleaseVideo() {
-    if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (--g_videoUsers == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        g_offscreenChosen = false;
+    }
 }
 
 std::string GlDescription() {
@@ -99,7 +106,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     const bool realDriver = driver != "offscreen" && driver != "dummy";
     // Without a display SDL falls back to a driver that shows nothing: a window there would be
     // an invisible game running at full speed.
-    if (!offscreen && !realDriver) {
+    if (!offscreen && !realDriver && !g_offscreenChosen) {
         if (error) *error = kNoDisplayMessage;
         return nullptr;
     }

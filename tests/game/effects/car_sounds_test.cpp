@@ -17,7 +17,10 @@
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/drift_trigger.h"
 #include "game/finales/garage_line_trigger.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "game/game_world.h"
+#include "support/content_runtime.h"
 #include "game/gates/bad_parts_gate.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"
@@ -43,7 +46,8 @@ std::string Level(const std::string& soundFields = "") {
       {"name": "Road", "components": [{"type": "RoadPath", "_buildMesh": false, "_points": [[0, 0, 0], [0, 0, 500]]}]},
       {"name": "Car", "components": [{"type": "PathFollowController", "_path": "Road", "_speed": 20},
                                      {"type": "CarSounds")" + soundFields + R"(}]},
-      {"name": "Toggle", "components": [{"type": "TextLabel", "_text": ""}, {"type": "SoundToggle", "_label": "Toggle"}]}
+      {"name": "Toggle", "components": [{"type": "TextLabel", "_text": ""}, {"type": "UIImage"},
+                                        {"type": "SoundToggle", "_label": "Toggle", "_button": "Toggle"}]}
     ]})";
 }
 
@@ -167,21 +171,43 @@ TEST_F(Sounds, TheSwitchIsStoredAndObeyed) {
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(world->Settings().HasKey("SoundStatus"));  // absent: on
     EXPECT_TRUE(audio->Enabled());
-    EXPECT_EQ(label->Text(), "SOUND ON");
+    EXPECT_EQ(label->Text(), "SOUND: ON");
     toggle->Toggle();
     EXPECT_EQ(world->Settings().GetInt("SoundStatus", -1), 0);
     EXPECT_FALSE(audio->Enabled());
-    EXPECT_EQ(label->Text(), "SOUND OFF");
+    EXPECT_EQ(label->Text(), "SOUND: OFF");
+    const engine::Color off = world->Get<engine::UIImage>("Toggle")->GetColor();
     toggle->Toggle();
     EXPECT_EQ(world->Settings().GetInt("SoundStatus", -1), 1);
     EXPECT_TRUE(audio->Enabled());
-    EXPECT_EQ(label->Text(), "SOUND ON");
+    EXPECT_EQ(label->Text(), "SOUND: ON");
+    EXPECT_NE(world->Get<engine::UIImage>("Toggle")->GetColor(), off);  // green on, grey off
+}
+
+TEST(SoundTogglePrefab, ATapOnTheGamesSwitchTurnsSoundOffAndKeepsIt) {
+    testsupport::ContentRuntime c;
+    c.Write("prefabs/ui/sound_toggle.json", game_test::GameContentFile("prefabs/ui/sound_toggle.json"));
+    c.Write("scenes/panel.json", R"({"name": "Panel", "objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UIRect"}], "children": [
+        {"prefab": "prefabs/ui/sound_toggle.json", "name": "SoundToggle"}]}]})");
+    c.Start({"scenes/panel.json"});
+    ASSERT_TRUE(c.Load(0).empty());
+    c.Frame();
+    engine::GameObject* button = c.Rt().FindObject("Panel/Canvas/SoundToggle");
+    engine::GameObject* label = c.Rt().FindObject("Panel/Canvas/SoundToggle/Label");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(button->GetComponent<engine::UIButton>(), nullptr);
+    button->GetComponent<engine::UIButton>()->Tap();
+    EXPECT_EQ(c.Rt().Settings().GetInt("SoundStatus", -1), 0);
+    EXPECT_FALSE(c.Rt().Get<engine::AudioService>().Enabled());
+    EXPECT_EQ(label->GetComponent<engine::TextLabel>()->Text(), "SOUND: OFF");
 }
 
 TEST_F(Sounds, ALaunchWithSoundOffStaysSilent) {
     Make([](engine::SettingsStore& s) { s.SetInt("SoundStatus", 0); });
     EXPECT_FALSE(audio->Enabled());
-    EXPECT_EQ(world->Get<engine::TextLabel>("Toggle")->Text(), "SOUND OFF");
+    EXPECT_EQ(world->Get<engine::TextLabel>("Toggle")->Text(), "SOUND: OFF");
     // Opened as a device would: the engine note and a chime are asked for, and nothing sounds.
     audio->Open(48000);
     game::managers::GameManager::Instance()->LevelStart();

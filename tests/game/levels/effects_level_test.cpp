@@ -140,3 +140,34 @@ TEST(EffectsLevelTest, TheDragCameraIsLiveFromTheStripToTheFinishLine) {
     EXPECT_EQ(live(line), "Level03/Cameras/PlayerCam");
 
 }
+
+// The haptics switch of the settings panel, across two launches on one data folder: on at first
+// (every gate and pickup knocks), switched off in the panel and stored, and still off at the next
+// launch, whose gates knock no more.
+TEST(EffectsLevelTest, TheHapticsSwitchIsKeptAcrossLaunchesAndObeyed) {
+    testsupport::TempDir data;
+    auto knocks = [](const GameRun& r) {
+        int n = 0;
+        for (const json& l : r.lines)
+            if (l.contains("log") && l["msg"].get<std::string>().find(" Vibration") != std::string::npos) ++n;
+        return n;
+    };
+    const GameRun first = RunGame(data, "--level 4 --autoplay --seconds 8");
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_GE(knocks(first), 3) << "cash and the first gate knock";
+
+    // The gear (top left), the switch, then back to the game.
+    data.Write("settings.json", R"([{"t": 0.2, "tap": [0.06, 0.96]}, {"t": 0.5, "tap": [0.5, 0.52]}, {"t": 0.8, "tap": [0.5, 0.4]}])");
+    const GameRun toggle = RunGame(data, "--level 4 --seconds 1.2 --input " + Quoted(data.Path() + "/settings.json"));
+    ASSERT_EQ(toggle.exitCode, 0);
+    EXPECT_LT(toggle.Find("set", "VibrationStatus"), toggle.lines.size());
+    EXPECT_EQ(toggle.lines[toggle.Find("set", "VibrationStatus")]["value"], 0);
+    EXPECT_LT(toggle.Find("text", "Overlay/Canvas/SettingsPanel/Panel/Card/Vibration/Label"), toggle.lines.size());
+
+    const GameRun later = RunGame(data, "--level 4 --autoplay --seconds 8");
+    ASSERT_EQ(later.exitCode, 0);
+    EXPECT_EQ(knocks(later), 0);
+    const size_t label = later.Find("text", "Overlay/Canvas/SettingsPanel/Panel/Card/Vibration/Label");
+    ASSERT_LT(label, later.lines.size());
+    EXPECT_EQ(later.lines[label]["value"], "VIBRATION: OFF");
+}

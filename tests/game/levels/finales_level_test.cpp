@@ -204,8 +204,11 @@ TEST(FinalesLevelTest, TapRaceTopSpeedFollowsTheTapsAndTheFinishLineHidesTheSpee
         int shown = 0;
         for (size_t i = r.Find("text", speedometer + "/SpeedText"); i < line; i = r.Find("text", speedometer + "/SpeedText", i + 1))
             shown = std::max(shown, Kmh(r.lines[i]));
-        if (c.autoplay) EXPECT_GT(shown, 100);
-        else EXPECT_EQ(shown, 40) << "the count-up's 40 km/h, then the tap value's 0";
+        if (c.autoplay) {
+            EXPECT_GT(shown, 100);
+        } else {
+            EXPECT_EQ(shown, 40) << "the count-up's 40 km/h, then the tap value's 0";
+        }
     }
 }
 

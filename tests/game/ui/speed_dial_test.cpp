@@ -71,7 +71,9 @@ TEST_F(Dial, ShiftIsValidOnTheArcsEndsAndInsideAndHalvesTheShownSpeedOutside) {
         EXPECT_EQ(g_invalid - invalid, c.valid ? 0 : 1);
         EXPECT_FLOAT_EQ(dial->CurrentSpeed(), c.valid ? speed : speed * 0.5f);
         EXPECT_FLOAT_EQ(dial->CurrentSpeedMultiplier(), c.valid ? 40.0f : dial->CurrentSpeedMultiplier());
-        if (!c.valid) EXPECT_LT(dial->CurrentSpeedMultiplier(), 40.0f);
+        if (!c.valid) {
+            EXPECT_LT(dial->CurrentSpeedMultiplier(), 40.0f);
+        }
     }
 }
 
