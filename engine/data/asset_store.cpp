@@ -173,6 +173,8 @@ Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadEr
 }
 
 AssetStore::Taken AssetStore::TakeJsonAssets() {
+    // A file that failed to load is read again too: it may have been mended.
+    for (auto it = failed_.begin(); it != failed_.end();) it = EndsWith(it->first, ".json") ? failed_.erase(it) : std::next(it);
     Taken taken;
     for (auto it = assets_.begin(); it != assets_.end();) {
         if (EndsWith(it->first, ".json")) {
