@@ -98,8 +98,10 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool realDriver = driver != "offscreen" && driver != "dummy";
     // Without a display SDL falls back to a driver that shows nothing: a window there would be
-    // an invisible game running at full speed.
-    if (!offscreen && !realDriver) {
+    // an invisible game running at full speed. A driver asked for by name (SDL_VIDEODRIVER, as
+    // the offscreen surface and the tests set it) is what the caller wants.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen && !realDriver && !(asked && driver == asked)) {
         if (error) *error = kNoDisplayMessage;
         return nullptr;
     }
