@@ -18,9 +18,6 @@ namespace engine::platform {
 
 namespace {
 int g_videoUsers = 0;
-// SDL video was started by a surface that asked for the offscreen driver: windows opened while it
-// runs are the tests' own deliberate offscreen windows, not a game without a display.
-bool g_offscreenChosen = false;
 
 constexpr const char* kNoDisplayMessage =
     "there is no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
@@ -39,17 +36,13 @@ bool AcquireVideo(bool offscreen, std::string* error) {
                                           : std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
             return false;
         }
-        g_offscreenChosen = offscreen;
     }
     ++g_videoUsers;
     return true;
 }
 
 void ReleaseVideo() {
-    if (--g_videoUsers == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        g_offscreenChosen = false;
-    }
+    if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 std::string GlDescription() {
@@ -105,8 +98,10 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool realDriver = driver != "offscreen" && driver != "dummy";
     // Without a display SDL falls back to a driver that shows nothing: a window there would be
-    // an invisible game running at full speed.
-    if (!offscreen && !realDriver && !g_offscreenChosen) {
+    // an invisible game running at full speed. A driver asked for by name (SDL_VIDEODRIVER, as
+    // the offscreen surface and the tests set it) is what the caller wants.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen && !realDriver && !(asked && driver == asked)) {
         if (error) *error = kNoDisplayMessage;
         return nullptr;
     }
