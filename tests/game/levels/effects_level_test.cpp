@@ -157,7 +157,7 @@ TEST(EffectsLevelTest, TheHapticsSwitchIsKeptAcrossLaunchesAndObeyed) {
     EXPECT_GE(knocks(first), 3) << "cash and the first gate knock";
 
     // The gear (top left), the switch, then back to the game.
-    data.Write("settings.json", R"([{"t": 0.2, "tap": [0.06, 0.96]}, {"t": 0.5, "tap": [0.5, 0.52]}, {"t": 0.8, "tap": [0.5, 0.4]}])");
+    data.Write("settings.json", R"([{"t": 0.2, "tap": [0.06, 0.96]}, {"t": 0.5, "tap": [0.5, 0.6]}, {"t": 0.8, "tap": [0.5, 0.4]}])");
     const GameRun toggle = RunGame(data, "--level 4 --seconds 1.2 --input " + Quoted(data.Path() + "/settings.json"));
     ASSERT_EQ(toggle.exitCode, 0);
     EXPECT_LT(toggle.Find("set", "VibrationStatus"), toggle.lines.size());
