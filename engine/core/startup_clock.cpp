@@ -21,7 +21,18 @@ using Clock = std::chrono::steady_clock;
 struct Step {
     const char* name;
     double seconds;  // since the process started
+    double busy;     // of those, the seconds the calling (main) thread ran, where known
 };
+
+// The CPU time of the calling thread: on a machine busy with other work, the wall-clock time
+// of a step is its own work plus the wait for a core, and this tells the two apart.
+double ThreadBusySeconds() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return -1;
+}
 
 // Seconds from the process's start to the moment the program's statics were set up. On Linux the
 // kernel's start time (clock ticks since boot, /proc/self/stat field 22) against the boot-time
@@ -75,7 +86,7 @@ void Mark(const char* step) {
     State& s = Get();
     for (const Step& m : s.steps)
         if (std::strcmp(m.name, step) == 0) return;
-    s.steps.push_back({step, SinceProcessStart()});
+    s.steps.push_back({step, SinceProcessStart(), ThreadBusySeconds()});
 }
 
 std::string Report() {
@@ -85,6 +96,10 @@ std::string Report() {
     const Step& last = s.steps.back();
     std::snprintf(buf, sizeof buf, "%s %.1f ms after the process started", last.name, last.seconds * 1000);
     std::string out = buf;
+    if (last.busy >= 0) {
+        std::snprintf(buf, sizeof buf, ", %.1f ms of it busy on the main thread", last.busy * 1000);
+        out += buf;
+    }
     double before = 0;
     for (size_t i = 0; i < s.steps.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%s%s %.1f ms", i ? ", " : " (", s.steps[i].name,

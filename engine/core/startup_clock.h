@@ -15,8 +15,9 @@ void Mark(const char* step);
 // Seconds since the process started (its start as the kernel records it, to the kernel's clock
 // tick of 10 ms; where there is no such record, since the program was loaded).
 double SinceProcessStart();
-// "first frame drawn 183.2 ms after the process started (to main 8.1 ms, setup 41.0 ms, ...)":
-// each step's share, in the order they were marked.
+// "first frame drawn 183.2 ms after the process started, 150.3 ms of it busy on the main thread
+// (into main 8.1 ms, run set up 3.0 ms, ...)": the whole, the CPU time of the thread that marked
+// the steps (where the system tells it), and each step's share, in the order they were marked.
 std::string Report();
 
 }  // namespace engine::startup

@@ -41,10 +41,12 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     EXPECT_GT(greenLeft, 100);
     EXPECT_GT(greenLeft, greenRight);
 
-    // "first frame drawn T ms after the process started (into main a ms, ..., first frame drawn
-    // e ms)": every step in the order start-up passes them, adding up to the whole.
+    // "first frame drawn T ms after the process started, B ms of it busy on the main thread (into
+    // main a ms, ..., first frame drawn e ms)": every step in the order start-up passes them,
+    // adding up to the whole.
     const std::regex report(
-        "tunerun: start-up: first frame drawn ([0-9.]+) ms after the process started \\(into main ([0-9.]+) ms, "
+        "tunerun: start-up: first frame drawn ([0-9.]+) ms after the process started, [0-9.]+ ms of it busy on the "
+        "main thread \\(into main ([0-9.]+) ms, "
         "run set up ([0-9.]+) ms, window open ([0-9.]+) ms, renderer ready ([0-9.]+) ms, first frame drawn "
         "([0-9.]+) ms\\)\n");
     std::smatch m;
