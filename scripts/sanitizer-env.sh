@@ -6,7 +6,10 @@
 # system header (stb_image) that is left out.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_string_checks=1:check_initialization_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}"
+# use_tls=0: LeakSanitizer's scan of the threads' TLS blocks dies of a signal ("Tracer caught
+# signal 11") on some address layouts with this glibc; the few blocks held only from TLS are the
+# system libraries' own (SDL's error buffer, PulseAudio's), named in lsan.supp.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:use_tls=0}"
 # The GL driver stays loaded to the end (tests/sanitizer/keep_loaded.c), so its leaks are named.
 if [[ -n "${SANITIZER_BUILD_DIR:-}" && -f "$SANITIZER_BUILD_DIR/libtunerun_keep_loaded.so" ]]; then
   export LD_PRELOAD="$SANITIZER_BUILD_DIR/libtunerun_keep_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}"
