@@ -14,21 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TUNERUN_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TUNERUN_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef TUNERUN_LEAK_CHECKED
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string>
-#include <vector>
-#endif
-
 namespace engine::platform {
 
 namespace {
@@ -60,24 +45,6 @@ bool AcquireVideo(bool offscreen, std::string* error) {
     ++g_videoUsers;
     return true;
 }
-
-#ifdef TUNERUN_LEAK_CHECKED
-// LeakSanitizer looks at what is left when the process ends. The GL driver and EGL's vendor
-// libraries keep allocations for the life of their library, and SDL unloads them with the last
-// window: their blocks would then come from no library at all, which no suppression can name.
-// Builds under the sanitizers keep every library loaded by the time the context is made.
-void KeepLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) -> int {
-            if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    // Outside the iteration, which holds the loader's lock.
-    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-#endif
 
 void ReleaseVideo() {
     if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -178,9 +145,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
         return nullptr;  // the destructor closes the window and releases SDL
     }
     s->context_ = ctx;
-#ifdef TUNERUN_LEAK_CHECKED
-    KeepLoadedLibraries();
-#endif
+    KeepLoadedLibrariesForLeakCheck();
     SDL_GL_MakeCurrent(win, ctx);
     if (!offscreen) SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
     s->UpdateSize();
