@@ -6,6 +6,7 @@
 
 #include "engine/app/game_run.h"
 #include "engine/app/run_options.h"
+#include "engine/core/startup_clock.h"
 #include "engine/platform/headless/headless_loop.h"
 #include "engine/platform/platform_main.h"
 #include "engine/runtime/scene_loader.h"
@@ -16,6 +17,7 @@ std::unique_ptr<engine::GameRun> g_run;
 }
 
 int main(int argc, char** argv) {
+    engine::startup::Mark("into main");
     static engine::RunOptions options;
     std::string error;
     if (!engine::ParseRunOptions(argc, argv, &options, &error)) {
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tunerun: %s\n", err.c_str());
             rc = code;
         } else {
+            engine::startup::Mark("run set up");
             // In the browser RunWithPlatform does not come back: the page's frame loop takes over.
             rc = options.headless && options.screenshots.empty() ? engine::RunHeadless(*g_run)
                                                                  : engine::RunWithPlatform(*g_run);

@@ -134,6 +134,8 @@ const OptionSpec kOptions[] = {
      [](const char* v, RunOptions& o) -> std::string { o.watch.push_back(v); return ""; }},
     {"--validate", nullptr, "check every scene and asset of the build, then exit",
      [](const char*, RunOptions& o) -> std::string { o.validate = true; return ""; }},
+    {"--startup-time", nullptr, "print on standard error the time to the first frame drawn",
+     [](const char*, RunOptions& o) -> std::string { o.startupTime = true; return ""; }},
     {"--help", nullptr, nullptr, [](const char*, RunOptions& o) -> std::string { o.help = true; return ""; }},
     {"-h", nullptr, nullptr, [](const char*, RunOptions& o) -> std::string { o.help = true; return ""; }},
 };

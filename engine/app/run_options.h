@@ -33,6 +33,7 @@ struct RunOptions {
     uint32_t seed = 1;
     std::vector<std::string> watch;
     bool validate = false;
+    bool startupTime = false;  // --startup-time: say on standard error how long start-up took
     bool help = false;
 };
 

@@ -47,6 +47,8 @@ public:
     const Color& FogColor() const { return _fogColor; }
     float FogStart() const { return _fogStart; }
     float FogEnd() const { return _fogEnd; }
+    // The sky overhead; it blends down to the fog colour at the horizon.
+    const Color& SkyColor() const { return _skyColor; }
 
     static void Describe(TypeBuilder<Light>& t) {
         t.Field("_color", &Light::_color)
@@ -55,7 +57,8 @@ public:
             .Field("_fog", &Light::_fog)
             .Field("_fogColor", &Light::_fogColor)
             .Field("_fogStart", &Light::_fogStart)
-            .Field("_fogEnd", &Light::_fogEnd);
+            .Field("_fogEnd", &Light::_fogEnd)
+            .Field("_skyColor", &Light::_skyColor);
     }
 
 protected:
@@ -70,6 +73,7 @@ private:
     Color _fogColor{0.7f, 0.8f, 0.9f, 1};
     float _fogStart = 80;
     float _fogEnd = 300;
+    Color _skyColor{0.36f, 0.6f, 0.92f, 1};
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // The desktop window, for real: tunerun with no --headless under a virtual X server opens its
-// window, plays the start-up and splash scenes in it and saves a screenshot of the window's frame.
+// window, plays the start-up and splash scenes in it and saves a screenshot of the window's frame;
+// --startup-time reports, once, the steps from the process's start to that first frame.
 // Skipped where no xvfb-run is installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include <stb_image.h>
@@ -16,7 +18,7 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     const std::string shot = dir.Path() + "/window.png";
     using testsupport::Quoted;
     const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' " + Quoted(TUNERUN_EXE) +
-                            " --dt 0.0166667 --seconds 2.5 --screenshot 2:" + Quoted(shot) + " --data-dir " +
+                            " --dt 0.0166667 --seconds 2.5 --startup-time --screenshot 2:" + Quoted(shot) + " --data-dir " +
                             Quoted(dir.Path() + "/data") + " 2>&1";
     std::string out;
     ASSERT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
@@ -38,6 +40,21 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     stbi_image_free(px);
     EXPECT_GT(greenLeft, 100);
     EXPECT_GT(greenLeft, greenRight);
+
+    // "first frame drawn T ms after the process started, B ms of it busy on the main thread (into
+    // main a ms, ..., first frame drawn e ms)": every step in the order start-up passes them,
+    // adding up to the whole.
+    const std::regex report(
+        "tunerun: start-up: first frame drawn ([0-9.]+) ms after the process started, [0-9.]+ ms of it busy on the "
+        "main thread \\(into main ([0-9.]+) ms, "
+        "run set up ([0-9.]+) ms, window open ([0-9.]+) ms, renderer ready ([0-9.]+) ms, first frame drawn "
+        "([0-9.]+) ms\\)\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, report)) << out;
+    double steps = 0;
+    for (size_t i = 2; i < m.size(); ++i) steps += std::stod(m[i].str());
+    EXPECT_NEAR(steps, std::stod(m[1].str()), 0.5) << m[0];
+    EXPECT_EQ(out.find("start-up:", size_t(m.position(0)) + 20), std::string::npos) << "reported twice: " << out;
 }
 
 // Without a display the windowed run stops at once and says how to play without a window,

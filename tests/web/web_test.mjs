@@ -11,8 +11,8 @@
 //     then runs and plays the game's mix (samples above silence);
 //   - the settings store reaches IndexedDB, and a reload reads it back;
 //   - a link that cannot start a run (bad option, missing content) says why on the page.
-// It prints the bundle sizes (and how they stand against the budget of 3 MB raw, 1 MB gzipped), the
-// time to the first drawn frame and the frame rate.
+//   - the bundle (every file a phone downloads) is within its budget of 3 MB raw, 1 MB gzipped.
+// It prints the bundle sizes, the time to the first drawn frame and the frame rate.
 //
 // What is checked comes from one table (checksFor below), on the game's content, which is what
 // the bundle packs.
@@ -410,11 +410,10 @@ async function main() {
     console.log(`  ${r.f.padEnd(13)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
   }
   console.log(`  ${'all'.padEnd(13)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
-  // The budget is a goal the bundle has outgrown with the full game (its code and its font are most
-  // of it): reported here with the other measurements, so the figure is watched, not a failure.
-  const within = raw <= BUDGET.raw && gz <= BUDGET.gz;
-  console.log(`${within ? 'within' : 'OVER'} the budget: ${(raw / 1e6).toFixed(2)} MB raw, ${(gz / 1e6).toFixed(2)} MB gzipped;` +
-    ` at most ${BUDGET.raw / 1e6} MB and ${BUDGET.gz / 1e6} MB`);
+  // A size, not a timing: the same build gives the same bytes, so the budget is a check.
+  check('the bundle is within its budget', raw <= BUDGET.raw && gz <= BUDGET.gz,
+    `${(raw / 1e6).toFixed(2)} MB raw, ${(gz / 1e6).toFixed(2)} MB gzipped; at most ${BUDGET.raw / 1e6} MB and ` +
+    `${BUDGET.gz / 1e6} MB`);
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const fps = (v) => (v === undefined ? '-' : `${v.toFixed(1)} frames/s`);
   console.log(`time from navigation: run set up ${ms(measures.started)}, first frame drawn ${ms(measures.firstFrame)}` +

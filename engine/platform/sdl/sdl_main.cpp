@@ -8,6 +8,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
 #include "engine/audio/audio_service.h"
+#include "engine/core/startup_clock.h"
 #include "engine/platform/platform_main.h"
 #include "engine/platform/sdl/gl_context.h"
 #include "engine/platform/sdl/sdl_audio.h"
@@ -56,6 +57,7 @@ int RunWithPlatform(GameRun& run) {
         std::fprintf(stderr, "tunerun: cannot draw: %s\n", error.c_str());
         return 1;
     }
+    startup::Mark(o.headless ? "surface made" : "window open");
     FrameLoop loop(run, true);
     if (!loop.Start(surface->Width(), surface->Height(), !o.headless, &error)) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
@@ -63,16 +65,17 @@ int RunWithPlatform(GameRun& run) {
     } else if (!error.empty()) {
         run.GetRuntime().Log("warning", error);
     }
+    startup::Mark("renderer ready");
 
-    // Sound only with a window: headless runs, screenshots or not, stay silent.
+    // Sound only with a window: headless runs, screenshots or not, stay silent. The device opens
+    // once the first frame is on the screen: finding it (a sound server's connection, ALSA's
+    // search for a card) can take a tenth of a second, which the first picture need not wait for,
+    // and the start screen plays nothing in its first frame.
     std::unique_ptr<platform::SdlAudio> audio;
-    if (!o.headless) {
-        std::string why;
-        audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
-        if (!audio) std::fprintf(stderr, "tunerun: playing without sound (%s)\n", why.c_str());
-    }
+    bool audioToOpen = !o.headless;
 
     LoopFeed feed(loop);
+    bool reported = false;  // --startup-time, after the first frame is on the screen
     FrameClock clock;
     clock.Restart(Seconds(std::chrono::steady_clock::now()));
     while (true) {
@@ -91,6 +94,19 @@ int RunWithPlatform(GameRun& run) {
         }
         const bool more = loop.Frame(real);
         surface->SwapBuffers();
+        if (o.startupTime && !reported) {
+            reported = true;
+            startup::Mark("first frame drawn");
+            std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
+        }
+        if (audioToOpen) {
+            audioToOpen = false;
+            std::string why;
+            audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
+            if (!audio) std::fprintf(stderr, "tunerun: playing without sound (%s)\n", why.c_str());
+            // The game was not running meanwhile: its next frame is a frame, not the wait.
+            clock.Restart(Seconds(std::chrono::steady_clock::now()));
+        }
         if (!more) break;
         if (o.headless) {
             const bool bounded = o.frames || o.seconds || !o.until.empty();

@@ -31,6 +31,11 @@ bool AcquireVideo(bool offscreen, std::string* error) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         }
+        // On X11, GL through EGL rather than GLX: SDL's GLX set-up makes and throws away a
+        // context of its own to list the extensions, which on a software renderer costs as much
+        // as the game's own context (a tenth of a second of shader compiling at start-up). An
+        // SDL_VIDEO_X11_FORCE_EGL in the environment still decides.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = offscreen ? std::string("SDL_Init: ") + SDL_GetError()
                                           : std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
@@ -140,6 +145,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
         return nullptr;  // the destructor closes the window and releases SDL
     }
     s->context_ = ctx;
+    KeepLoadedLibrariesForLeakCheck();
     SDL_GL_MakeCurrent(win, ctx);
     if (!offscreen) SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
     s->UpdateSize();

@@ -4,10 +4,13 @@
 // the page's one thread, between frames, so the audio service's two sides meet on one thread
 // here (the service's handoff works the same either way).
 //
-// Browsers start a context suspended until the page has a user gesture; every gesture the
-// page sees (touch end, pointer down, mouse down, key down) asks it to resume until it runs.
-// The page can see how it goes in Module.tunerunAudio: the context, the blocks rendered and
-// the loudest sample of the last block.
+// Phone browsers start a context suspended until the page has a user gesture; others (desktop
+// browsers set to allow sound, some versions of headless Chromium) start it running. The game
+// holds its sound until the first gesture on every browser alike: the context is suspended at
+// once and the node joins it at the first gesture the page sees (touch end, pointer down, mouse
+// down, key down), each of which asks the context to resume until it runs. The page can see how
+// it goes in Module.tunerunAudio: the context, the blocks rendered and the loudest sample of the
+// last block.
 #include "engine/platform/web/web_audio.h"
 
 #include <emscripten.h>
@@ -70,9 +73,16 @@ void StartWebAudio(AudioService& service) {
             a.peak = peak;
             a.blocks++;
         };
-        node.connect(ctx.destination);
         a.node = node;
+        if (ctx.state === 'running') ctx.suspend().catch(function() {});
+        // A script processor that is not connected asks for no samples: none are made before
+        // the first gesture.
+        let connected = false;
         const resume = function() {
+            if (!connected) {
+                connected = true;
+                node.connect(ctx.destination);
+            }
             if (ctx.state === 'running') return;
             ctx.resume().catch(function() {});
         };

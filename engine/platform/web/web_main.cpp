@@ -130,6 +130,9 @@ void Frame(void*) {
         // The page's load-time measure ends here, when the first picture is on the canvas.
         g_drewFirstFrame = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        // The sound is made after the first picture: the context waits for the player's first
+        // tap anyway, and the start screen plays nothing before it.
+        if (g_loop) platform::StartWebAudio(g_loop->Run().GetRuntime().Get<AudioService>());
     }
     if (!more) {
         emscripten_cancel_main_loop();
@@ -201,7 +204,6 @@ int RunWithPlatform(GameRun& run) {
     rt.Get<HapticsService>().SetBackend([](HapticImpact impact) {
         EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, HapticPulseMilliseconds(impact));
     });
-    platform::StartWebAudio(rt.Get<AudioService>());
     auto previous = rt.Settings().onSet;
     rt.Settings().onSet = [previous](const std::string& k, int v) {
         if (previous) previous(k, v);
