@@ -154,6 +154,10 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
 }
 
 SdlSurface::~SdlSurface() {
+    // A window the X server took away is left as it is, with SDL's video: hiding and destroying
+    // it wait for X events that never come (on a dead connection those waits spin for ever), and
+    // there is nothing left on the server to free. The process is about to end.
+    if (guarded_ && X11WindowLost(nullptr)) return;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (guarded_) UnguardX11Window();
