@@ -17,16 +17,26 @@ namespace {
 Display* g_display = nullptr;
 Window g_window = 0;
 const char* g_lost = nullptr;
+int g_glxFirstError = -1;  // the GLX extension's first error code, -1 without GLX
 XErrorHandler g_previousError = nullptr;
 XIOErrorHandler g_previousIoError = nullptr;
 
 constexpr const char* kDestroyed = "the game window was destroyed by another program";
 constexpr const char* kDisconnected = "the connection to the X display was lost (the game window was killed)";
 
+// GLXBadDrawable, from the GLX protocol: a swap or make-current on a drawable that is gone.
+constexpr int kGlxBadDrawable = 2;
+
+// Whether an error says the window is gone: a request that names it finds no such window or
+// drawable (the software renderer's image uploads), or a GLX call finds no drawable (the swap;
+// the game has one GL drawable, its window).
+bool SaysWindowGone(const XErrorEvent& e) {
+    if (e.resourceid == g_window && (e.error_code == BadWindow || e.error_code == BadDrawable)) return true;
+    return g_glxFirstError >= 0 && e.error_code == g_glxFirstError + kGlxBadDrawable;
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
-    if (display == g_display && !g_lost && error->resourceid == g_window &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable))
-        g_lost = kDestroyed;
+    if (display == g_display && !g_lost && SaysWindowGone(*error)) g_lost = kDestroyed;
     // Once the window is gone every request that still names it fails; none of that matters.
     if (display == g_display && g_lost) return 0;
     return g_previousError ? g_previousError(display, error) : 0;
@@ -51,6 +61,8 @@ void GuardX11Window(void* sdlWindow) {
     g_display = info.info.x11.display;
     g_window = info.info.x11.window;
     g_lost = nullptr;
+    int glxMajor = 0, glxFirstEvent = 0;
+    if (!XQueryExtension(g_display, "GLX", &glxMajor, &glxFirstEvent, &g_glxFirstError)) g_glxFirstError = -1;
     g_previousError = XSetErrorHandler(OnXError);
     g_previousIoError = XSetIOErrorHandler(OnXIoError);
     XSetIOErrorExitHandler(g_display, OnXIoErrorExit, nullptr);
