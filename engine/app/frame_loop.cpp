@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/app/game_area.h"
 #include "engine/app/game_run.h"
 #include "engine/graphics/render_service.h"
 #include "engine/render/png_writer.h"
@@ -25,7 +26,8 @@ FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
     if (screenshots) shots_ = run.Options().screenshots;
     if (!run.Options().recordFile.empty()) {
         recorder_ = std::make_unique<InputRecorder>(run.Options().recordFile, run.Options().seed, run.FrameDelta());
-        recorder_->SetScreenSize(run.Options().width, run.Options().height);
+        const GameArea area = FitGameArea(run.Options().width, run.Options().height);
+        recorder_->SetScreenSize(area.width, area.height);
         recorder_->SetStartSettings(run.StartSettings());
     }
 }
@@ -43,10 +45,16 @@ bool FrameLoop::Start(int width, int height, bool mouseDragAsTouch, std::string*
 void FrameLoop::Resize(int width, int height) {
     width_ = width;
     height_ = height;
+    // The game sees only its own area; the renderer puts it in its place in the drawable.
+    const GameArea area = FitGameArea(width, height);
+    areaOrigin_ = {float(area.x), float(area.y)};
     Runtime& rt = run_.GetRuntime();
-    if (auto* rs = rt.Find<RenderService>()) rs->SetScreenSize(width, height);
-    rt.GetInput().SetScreenSize(width, height);
-    if (recorder_) recorder_->SetScreenSize(width, height);
+    if (auto* rs = rt.Find<RenderService>()) {
+        rs->SetScreenSize(area.width, area.height);
+        rs->SetDrawableArea(area.x, area.y, width, height);
+    }
+    rt.GetInput().SetScreenSize(area.width, area.height);
+    if (recorder_) recorder_->SetScreenSize(area.width, area.height);
 }
 
 bool FrameLoop::Frame(double delta) {
@@ -59,7 +67,8 @@ bool FrameLoop::Frame(double delta) {
     for (auto& s : shots_) {
         if (s.done || !drew || frameTime + 1e-9 < s.seconds) continue;
         s.done = true;
-        const auto pixels = run_.GetRuntime().Get<RenderService>().GetRenderer()->ReadPixels();
+        // The whole drawable, bars and all: what the window shows.
+        const auto pixels = run_.GetRuntime().Get<RenderService>().GetRenderer()->ReadPixels(0, 0, width_, height_);
         std::string err;
         if (!WritePng(s.file, width_, height_, pixels, &err)) run_.OutputFailed(err);
     }
@@ -82,6 +91,7 @@ void FrameLoop::ReportMissedScreenshots() const {
 }
 
 void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {
+    at -= areaOrigin_;
     Input& in = GetInput();
     const int id = int(finger & 0x7fffffff);
     if (recorder_) {
@@ -103,6 +113,7 @@ void FrameLoop::Touch(int64_t finger, PointerPhase phase, Vec2 at) {
 
 void FrameLoop::MouseButton(int button, bool down, Vec2 at) {
     if (button != 0) return;
+    at -= areaOrigin_;
     if (recorder_) {
         // The mouse plays as finger 0, as the desktop's drag steering reads it.
         if (down) recorder_->FingerDown(run_.Now(), 0, at);
@@ -116,6 +127,7 @@ void FrameLoop::MouseButton(int button, bool down, Vec2 at) {
 }
 
 void FrameLoop::MouseMove(Vec2 at) {
+    at -= areaOrigin_;
     if (recorder_) recorder_->FingerMove(run_.Now(), 0, at);
     GetInput().FeedPointerMove(at);
 }

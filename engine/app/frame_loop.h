@@ -51,7 +51,8 @@ public:
     // its default font (text then draws nothing).
     bool Start(int width, int height, bool mouseDragAsTouch, std::string* error,
                const std::string& fontPath = kDefaultFontPath);
-    // The drawable's new size in pixels: the renderer and the input follow it.
+    // The drawable's new size in pixels: the renderer and the input follow it. The game plays in
+    // the part of it that FitGameArea gives (game_area.h).
     void Resize(int width, int height);
 
     // One frame of `deltaSeconds` (the fixed --dt wins, as in GameRun::Step), then the screenshots
@@ -61,7 +62,8 @@ public:
     // Names the screenshots that were never taken, on standard error; the run then exits 1.
     void ReportMissedScreenshots() const;
 
-    // Input, in the drawable's pixels from the bottom-left; with --record it is also written down.
+    // Input, in the drawable's pixels from the bottom-left, passed on in the game area's pixels
+    // (so outside it on the bars); with --record it is also written down.
     void Touch(int64_t finger, PointerPhase phase, Vec2 at);
     // `button`: 0 left (the pointer), 1 right, 2 middle; only the left one plays.
     void MouseButton(int button, bool down, Vec2 at);
@@ -76,7 +78,8 @@ private:
     GameRun& run_;
     std::vector<ScreenshotRequest> shots_;
     std::unique_ptr<InputRecorder> recorder_;  // --record
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  // the drawable's
+    Vec2 areaOrigin_{0, 0};       // the game area's corner in the drawable
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "engine/app/game_area.h"
 #include "engine/app/hot_reload.h"
 #include "engine/app/input_recorder.h"
 #include "engine/camera/camera_brain.h"
@@ -103,9 +104,11 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     cfg.seed = options_.seed;
     cfg.rendering = !options_.headless || !options_.screenshots.empty();
     runtime_ = std::make_unique<Runtime>(cfg);
-    runtime_->GetInput().SetScreenSize(options_.width, options_.height);
-    // A run without drawing still lays out for --size (the platform sets the drawable's size).
-    if (auto* rs = runtime_->Find<RenderService>()) rs->SetScreenSize(options_.width, options_.height);
+    // A run without drawing still lays out for --size, in the area the game would be drawn in
+    // (the platform sets the drawable's size when there is one).
+    const GameArea area = FitGameArea(options_.width, options_.height);
+    runtime_->GetInput().SetScreenSize(area.width, area.height);
+    if (auto* rs = runtime_->Find<RenderService>()) rs->SetScreenSize(area.width, area.height);
 
     std::vector<std::string> errors;
     if (!runtime_->LoadBuildList(&errors)) {

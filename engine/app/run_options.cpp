@@ -113,7 +113,7 @@ const OptionSpec kOptions[] = {
          o.screenshots.push_back(r);
          return "";
      }},
-    {"--size", "WxH", "screen size in pixels (default 720x1280)",
+    {"--size", "WxH", "screen size in pixels (default 720x1280); wider than 3:4, the game plays in a centred 3:4 area",
      [](const char* v, RunOptions& o) -> std::string {
          int w = 0, h = 0;
          char extra = 0;

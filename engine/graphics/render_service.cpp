@@ -64,6 +64,7 @@ void RenderService::DrawFrame() {
     }
     if (!renderer_ || !renderer_->IsReady()) return;
 
+    renderer_->SetFrameArea(areaX_, areaY_, drawableWidth_, drawableHeight_);
     renderer_->BeginFrame(width_, height_, clear);
     renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
     Environment env;

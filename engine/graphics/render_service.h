@@ -54,6 +54,15 @@ public:
         width_ = w;
         height_ = h;
     }
+    // Where the screen sits in the drawable the platform draws to, when that is larger (a
+    // letterboxed window): the screen's corner at (x, y) of a `drawableWidth` x `drawableHeight`
+    // drawable, whose rest is cleared to bars. By default the screen is the whole drawable.
+    void SetDrawableArea(int x, int y, int drawableWidth, int drawableHeight) {
+        areaX_ = x;
+        areaY_ = y;
+        drawableWidth_ = drawableWidth;
+        drawableHeight_ = drawableHeight;
+    }
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     Renderer* GetRenderer() { return renderer_.get(); }
@@ -83,6 +92,7 @@ public:
 private:
     std::unique_ptr<Renderer> renderer_;
     int width_ = 720, height_ = 1280;
+    int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     std::vector<WorldDrawable*> world_;
     std::vector<ScreenLayer*> screen_;
     std::vector<Camera*> cameras_;

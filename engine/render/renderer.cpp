@@ -190,10 +190,21 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     Impl& im = *impl_;
     im.items.Clear();
     if (!ready_) return;
-    glViewport(0, 0, width, height);
     im.state.SetDepth(true, true);
+    const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
+                       (areaX_ != 0 || areaY_ != 0 || drawableWidth_ != width || drawableHeight_ != height);
+    if (inset) {
+        // The bars: the whole drawable, every frame (a window's back buffers keep old pictures).
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        glClearColor(0.03f, 0.035f, 0.05f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(areaX_, areaY_, width, height);
+    }
+    glViewport(areaX_, areaY_, width, height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (inset) glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::SetCamera(const Mat4& view, const Mat4& proj, const Vec3& position) {

@@ -86,6 +86,15 @@ public:
     bool IsReady() const { return ready_; }
 
     void BeginFrame(int width, int height, const Color& clearColor);
+    // Where the next frames go: their corner at (x, y) of a drawable of `drawableWidth` x
+    // `drawableHeight`, whose rest BeginFrame clears to dark bars. A drawable of 0 x 0 (the
+    // default) is the frame's own size at (0, 0).
+    void SetFrameArea(int x, int y, int drawableWidth, int drawableHeight) {
+        areaX_ = x;
+        areaY_ = y;
+        drawableWidth_ = drawableWidth;
+        drawableHeight_ = drawableHeight;
+    }
     void SetCamera(const Mat4& view, const Mat4& proj, const Vec3& position);
     void SetEnvironment(const Environment& env) { env_ = env; }
 
@@ -148,6 +157,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
     int width_ = 0, height_ = 0;
+    int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     Environment env_;
     RenderStats lastStats_;
     std::unique_ptr<Font> font_;

@@ -69,3 +69,77 @@ TEST(DesktopWindow, WithoutADisplayTheWindowedRunSuggestsHeadless) {
     EXPECT_NE(out.find("there is no display to open the game window on"), std::string::npos) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }
+
+// Another program takes the window away: destroys it (xdotool windowclose, XDestroyWindow) or
+// kills the game's connection to the X server (xdotool windowkill, as xkill does). Xlib's own
+// handlers would exit() from inside the failing call, under the running game; the run instead
+// stops as a quit does, says what happened and exits 1, with no sanitizer report.
+TEST(DesktopWindow, AWindowTakenAwayFromOutsideEndsTheRunCleanly) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool on this machine";
+    if (std::system("timeout 10 xvfb-run -a true >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb cannot start here";
+    struct Case {
+        const char* how;
+        const char* said;
+    } cases[] = {
+        {"windowclose", "the game window was destroyed by another program"},
+        {"windowkill", "the connection to the X display was lost"},
+    };
+    using testsupport::Quoted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testsupport::TempDir dir;
+        const std::string script = dir.Write("take.sh", R"(
+"$1" --level 4 --size 360x640 --data-dir "$2" &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^tunerun$' | head -n 1)
+if [ -z "$wid" ]; then kill $pid; echo "the window did not show"; exit 3; fi
+sleep 1
+xdotool "$3" "$wid"
+wait $pid
+echo "exit=$?"
+)");
+        const std::string cmd = "timeout 60 xvfb-run -a -s '-screen 0 1080x1920x24' sh " + Quoted(script) + " " +
+                                Quoted(TUNERUN_EXE) + " " + Quoted(dir.Path() + "/data") + " " + c.how + " 2>&1";
+        std::string out;
+        EXPECT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
+        EXPECT_NE(out.find("exit=1"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+        EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+    }
+}
+
+// A landscape window plays the game in its middle 3:4 area: a click on the bar beside it is no
+// tap of the game's, a click just inside the area starts the level.
+TEST(DesktopWindow, ClicksAreMappedIntoTheGameAreaOfALandscapeWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool on this machine";
+    if (std::system("timeout 10 xvfb-run -a true >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb cannot start here";
+    using testsupport::Quoted;
+    // The 1280 x 720 window's game area is x 370 .. 910.
+    const struct {
+        int x;
+        bool starts;
+    } clicks[] = {{300, false}, {390, true}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE("a click at x " + std::to_string(c.x));
+        testsupport::TempDir dir;
+        const std::string script = dir.Write("click.sh", R"(
+"$1" --level 4 --size 1280x720 --seconds 3 --trace "$2" --data-dir "$3" &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^tunerun$' | head -n 1)
+if [ -z "$wid" ]; then kill $pid; echo "the window did not show"; exit 3; fi
+sleep 0.8
+xdotool mousemove --window "$wid" "$4" 360 click 1
+wait $pid
+)");
+        const std::string cmd = "timeout 40 xvfb-run -a -s '-screen 0 1920x1080x24' sh " + Quoted(script) + " " +
+                                Quoted(TUNERUN_EXE) + " " + Quoted(dir.Path() + "/trace.jsonl") + " " +
+                                Quoted(dir.Path() + "/data") + " " + std::to_string(c.x) + " 2>&1";
+        std::string out;
+        ASSERT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
+        const bool started = dir.Read("trace.jsonl").find("\"GameManager.OnLevelStart\"") != std::string::npos;
+        EXPECT_EQ(started, c.starts) << out;
+    }
+}

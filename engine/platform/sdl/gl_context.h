@@ -44,6 +44,9 @@ public:
     // Delivers pending events; false once the user asked to quit. Offscreen surfaces have none.
     virtual bool PumpEvents(EventSink& sink) = 0;
     virtual bool Paused() const { return false; }
+    // True once the window was taken away from outside (destroyed by another program, its
+    // display connection lost), with what happened; PumpEvents then reports the end.
+    virtual bool Lost(std::string* what) const { return false; }
     // How the context was made and what runs it, e.g. "SDL offscreen: OpenGL ES 3.2 Mesa 22.3.6
     // (llvmpipe ...)".
     virtual const std::string& Description() const = 0;

@@ -114,6 +114,11 @@ int RunWithPlatform(GameRun& run) {
         }
     }
     loop.ReportMissedScreenshots();
+    if (std::string what; surface->Lost(&what)) {
+        // Progress is saved as it happens; the run ends as a quit would, but not as a success.
+        std::fprintf(stderr, "tunerun: %s; the game stopped\n", what.c_str());
+        return 1;
+    }
     return run.ExitCode();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/sdl/sdl_window.h"
 
 #include "engine/platform/sdl/egl_offscreen.h"
+#include "engine/platform/sdl/x11_window_guard.h"
 
 #include <SDL2/SDL.h>
 
@@ -147,7 +148,11 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     s->context_ = ctx;
     KeepLoadedLibrariesForLeakCheck();
     SDL_GL_MakeCurrent(win, ctx);
-    if (!offscreen) SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+    if (!offscreen) {
+        SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+        GuardX11Window(win);
+        s->guarded_ = true;
+    }
     s->UpdateSize();
     s->description_ = std::string("SDL ") + SDL_GetCurrentVideoDriver() + (offscreen ? " offscreen" : " window") +
                        ": " + GlDescription();
@@ -155,8 +160,13 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
 }
 
 SdlSurface::~SdlSurface() {
+    // A window the X server took away is left as it is, with SDL's video: hiding and destroying
+    // it wait for X events that never come (on a dead connection those waits spin for ever), and
+    // there is nothing left on the server to free. The process is about to end.
+    if (guarded_ && X11WindowLost(nullptr)) return;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (guarded_) UnguardX11Window();
     if (ownsVideo_) ReleaseVideo();
 }
 
@@ -228,6 +238,7 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
                 hidden_ = false;
                 SetPaused(sink);
                 break;
+            case SDL_SYSWMEVENT: NoteX11Message(e.syswm.msg); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -257,7 +268,14 @@ bool SdlSurface::PumpEvents(EventSink& sink) {
             default: break;
         }
     }
-    return !quit_;
+    // A window the X server took away ends the loop like a quit, and says why.
+    if (!lost_ && X11WindowLost(&lostReason_)) lost_ = true;
+    return !quit_ && !lost_;
+}
+
+bool SdlSurface::Lost(std::string* what) const {
+    if (lost_ && what) *what = lostReason_;
+    return lost_;
 }
 
 std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {

@@ -17,6 +17,7 @@ public:
     bool MakeCurrent() override;
     bool PumpEvents(EventSink& sink) override;
     bool Paused() const override { return paused_; }
+    bool Lost(std::string* what) const override;
     const std::string& Description() const override { return description_; }
 
 private:
@@ -33,6 +34,9 @@ private:
     bool paused_ = false;
     bool focusLost_ = false, hidden_ = false, minimized_ = false;
     bool quit_ = false;
+    bool guarded_ = false;  // an X window watched by x11_window_guard
+    bool lost_ = false;
+    std::string lostReason_;
     std::string description_;
 };
 
