@@ -105,7 +105,11 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
         const size_t next = r.Find("load", c.next, shown);
         ASSERT_LT(next, r.lines.size()) << "the autoplay taps the button";
         EXPECT_EQ(GameRun::Body(r.lines[next]), Load(c.next));
-        EXPECT_EQ(GameRun::Body(r.lines[next + 1]), Loaded(c.next));
+        // The complete panel's count-up may still be writing its label until the level is in.
+        const size_t loaded = r.Find("loaded", nullptr, next);
+        ASSERT_LT(loaded, r.lines.size());
+        EXPECT_EQ(GameRun::Body(r.lines[loaded]), Loaded(c.next));
+        for (size_t i = next + 1; i < loaded; ++i) EXPECT_FALSE(r.lines[i].contains("load")) << r.lines[i];
         EXPECT_EQ(json::parse(data.Read("data/settings.json"))["LastPlayedSceneIndex"], c.next);
     }
 }
