@@ -76,7 +76,7 @@ TEST(EffectsLevelTest, SmokeStopsAfterTheStartAndNitroStretchesTheFlamesAndWiden
 // The joystick level ends in the drift lot.
 TEST(EffectsLevelTest, WheelsTurnOnlyWhileDrivingAndTheDriftSwingsThePlayerCamera) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 11 --autoplay --seconds 28 --watch WheelFL --watch PlayerCam");
+    const GameRun r = RunGame(data, "--level 11 --autoplay --seconds 32 --watch WheelFL --watch PlayerCam");
     ASSERT_EQ(r.exitCode, 0);
     const int64_t start = FrameOf(r, "GameManager.OnLevelStart");
     const int64_t drift = FrameOf(r, "DriftTrigger.OnDriftingCameraAngle");
