@@ -250,6 +250,11 @@ TEST(FinalesLevelTest, AutoplayFromTheFirstLaunchPlaysEveryLevelInOrderAndWrapsT
         const size_t done = r.Find("ev", "GameManager.OnLevelComplete", start);
         EXPECT_LT(start, done);
         EXPECT_LT(done, next);
+        ASSERT_LT(done, r.lines.size());
+        // A level is about 25 s to a minute of driving.
+        const double drive = r.lines[done]["t"].get<double>() - r.lines[start]["t"].get<double>();
+        EXPECT_GE(drive, 24.0);
+        EXPECT_LE(drive, 60.0);
         from = next;
     }
 }
