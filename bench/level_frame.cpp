@@ -133,7 +133,7 @@ void CountPaintGate(engine::Color, engine::Color, float) { ++g_gates; }
 void CountCash(float) { ++g_cash; }
 void CountNitro(float, float, float) { ++g_nitro; }
 
-// The busiest level (the third: 40 gates and pickups on 353 m of road) from its start to past its
+// The busiest level (the sixth, build index 9: 40 gates and pickups on 353 m of road) from its start to past its
 // last pickup, steered by the autoplay's steering through the same touch input a finger feeds:
 // the frames in which gates act and vanish, cash is collected and bursts play, nitro is taken.
 // Every frame of the drive is measured, the first one after the start tap included.
@@ -145,7 +145,7 @@ void BM_LevelFrameThroughGates(benchmark::State& state) {
     cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
     engine::Runtime rt(cfg);
     std::vector<std::string> errors;
-    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(9, engine::LoadMode::Single, &errors)) {
         state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
         return;
     }
@@ -194,8 +194,8 @@ void BM_LevelFrameThroughGates(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameThroughGates)->Iterations(kGateMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
-// A frame of a drag race, from the race's start on: the gear race of level 3 (build index 6),
-// shifting once a sweep, or the tap race of level 4 (index 7), tapping ten times a second. The
+// A frame of a drag race, from the race's start on: the gear race of level 6 (build index 9),
+// shifting once a sweep, or the tap race of level 7 (index 10), tapping ten times a second. The
 // car drives its road up to the drag strip first (unmeasured); the measured frames are the race's
 // dial or speedometer, the opponent, the start lights' last step and the gears or the taps.
 void BM_LevelFrameRace(benchmark::State& state) {
@@ -204,7 +204,7 @@ void BM_LevelFrameRace(benchmark::State& state) {
     cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
     engine::Runtime rt(cfg);
     std::vector<std::string> errors;
-    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(taps ? 7 : 6, engine::LoadMode::Single, &errors)) {
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(taps ? 10 : 9, engine::LoadMode::Single, &errors)) {
         state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
         return;
     }
@@ -246,7 +246,7 @@ void BM_LevelFrameRace(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameRace)->ArgName("taps")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// The busiest level (the third) driven through its gates, pickups and up to its drag strip with
+// The busiest level (the sixth) driven through its gates, pickups and up to its drag strip with
 // every car effect running at once: the smoke kept puffing, the gate burst every half second, a
 // nitro boost every 2.5 s (flames stretched, speed lines at the nitro speed, the lens widening
 // and back), the wheels spinning, and a confetti burst beside the car every 3 s. With `draw` the
@@ -272,7 +272,7 @@ void BM_LevelFrameAllEffects(benchmark::State& state) {
         return;
     }
     std::vector<std::string> errors;
-    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+    if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(9, engine::LoadMode::Single, &errors)) {
         state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
         return;
     }

@@ -104,7 +104,9 @@ MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style) {
     const float markHalf = style.laneMarkWidth * 0.5f;
     Builder out(mesh, style.width + 2 * kerb);
 
-    const size_t quadsPerSection = 1 + (marked ? 1 : 0) + (kerb > 0 ? 6 : 0);
+    const bool edged = style.edgeLineWidth > 0;
+    const float lineOut = half - std::max(style.edgeLineInset, 0.0f), lineIn = lineOut - style.edgeLineWidth;
+    const size_t quadsPerSection = 1 + (marked ? 1 : 0) + (edged ? 2 : 0) + (kerb > 0 ? 6 : 0);
     mesh.positions.reserve((frames.size() - 1) * quadsPerSection * 4);
     mesh.normals.reserve(mesh.positions.capacity());
     mesh.uvs.reserve(mesh.positions.capacity());
@@ -123,6 +125,12 @@ MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style) {
             const bool on = !dashed || std::fmod(mid, period) < style.laneMarkLength;
             const float lift = style.laneMarkLift;
             if (on) out.Quad(a, b, {-markHalf, lift, markHalf, lift}, style.laneMark);
+        }
+
+        if (edged) {
+            const float lift = style.laneMarkLift;
+            out.Quad(a, b, {lineIn, lift, lineOut, lift}, style.edgeLine);
+            out.Quad(a, b, {-lineOut, lift, -lineIn, lift}, style.edgeLine);
         }
 
         if (kerb > 0) {

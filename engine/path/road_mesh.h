@@ -1,4 +1,5 @@
-// The visible road: a ribbon of asphalt with striped kerbs and a dashed centre line, laid along
+// The visible road: a ribbon of asphalt with striped kerbs, solid edge lines and a dashed centre
+// line, laid along
 // a BezierPath with the same frames the car follows, so it climbs the same hills and never banks.
 //
 // The result is plain MeshData (engine/render/mesh_data.h) with per-vertex colours and no
@@ -27,6 +28,10 @@ struct RoadMeshStyle {
     float laneMarkLength = 3.0f;
     float laneMarkGap = 3.0f;
     float laneMarkLift = 0.01f;  // above the asphalt, against depth fighting
+    // A solid line along each edge of the asphalt, edgeLineInset inside the kerb; a width of 0
+    // or less leaves them out.
+    float edgeLineWidth = 0.2f;
+    float edgeLineInset = 0.3f;
     // Metres between cross-sections (stripe and dash ends get their own as well); values below
     // 0.05 are taken as 0.05.
     float step = 1.0f;
@@ -34,6 +39,7 @@ struct RoadMeshStyle {
     Color kerbA{0.80f, 0.08f, 0.08f};
     Color kerbB{0.95f, 0.95f, 0.95f};
     Color laneMark{0.95f, 0.93f, 0.85f};
+    Color edgeLine{0.9f, 0.9f, 0.88f};
 
     // What a level may author in its road's "_style" (road_path.h); the rest keeps these values.
     static void Describe(TypeBuilder<RoadMeshStyle>& t) {
@@ -43,7 +49,10 @@ struct RoadMeshStyle {
             .Field("laneMarkGap", &RoadMeshStyle::laneMarkGap)
             .Field("road", &RoadMeshStyle::road)
             .Field("kerbA", &RoadMeshStyle::kerbA)
-            .Field("kerbB", &RoadMeshStyle::kerbB);
+            .Field("kerbB", &RoadMeshStyle::kerbB)
+            .Field("edgeLineWidth", &RoadMeshStyle::edgeLineWidth)
+            .Field("laneMark", &RoadMeshStyle::laneMark)
+            .Field("edgeLine", &RoadMeshStyle::edgeLine);
     }
 };
 

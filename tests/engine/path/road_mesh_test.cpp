@@ -77,6 +77,22 @@ TEST(RoadMesh, StraightRoadHasWidthKerbStripesAndDashes) {
     }
     EXPECT_NEAR(marked, 60 * style.laneMarkLength / (style.laneMarkLength + style.laneMarkGap), 1e-3f);
 
+    // Edge lines: solid along both sides of the asphalt, inset from the kerbs, lifted like the
+    // dashes.
+    float lined[2] = {0, 0};
+    for (size_t i = 0; i < m.positions.size(); i += 4) {
+        if (m.colors[i] != style.edgeLine.ToVec4()) continue;
+        const float outer = style.width / 2 - style.edgeLineInset, inner = outer - style.edgeLineWidth;
+        for (size_t k = i; k < i + 4; ++k) {
+            EXPECT_NEAR(m.positions[k].y, style.laneMarkLift, 1e-6f);
+            const float x = std::fabs(m.positions[k].x);
+            EXPECT_TRUE(std::fabs(x - outer) < 1e-4f || std::fabs(x - inner) < 1e-4f) << x;
+        }
+        lined[m.positions[i].x > 0 ? 1 : 0] += m.positions[i + 2].z - m.positions[i].z;
+    }
+    EXPECT_NEAR(lined[0], 60, 1e-3f);
+    EXPECT_NEAR(lined[1], 60, 1e-3f);
+
     // Stripes change colour exactly at their boundaries: every kerb quad lies inside one stripe.
     for (size_t i = 0; i < m.positions.size(); i += 4) {
         if (m.colors[i] != style.kerbA.ToVec4() && m.colors[i] != style.kerbB.ToVec4()) continue;
@@ -118,6 +134,7 @@ TEST(RoadMesh, EmptyPathAndOddStyles) {
     RoadMeshStyle plain;
     plain.kerbWidth = 0;
     plain.laneMarkLength = 0;
+    plain.edgeLineWidth = 0;
     plain.step = 0;  // taken as the smallest step rather than looping for ever
     const MeshData m = engine::BuildRoadMesh(path, plain);
     ExpectWellFormed(m, "plain");

@@ -117,7 +117,7 @@ TEST(CarBuildupLevel, GatesOfTheFirstLevelSwapPartsShowWordsAndBounceTheCar) {
 }
 
 TEST(CarBuildupLevel, NoGateOfAnyLevelOffersAPartTheCarLacks) {
-    for (int level : {4, 5, 6}) {
+    for (int level = 4; level <= 15; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         testsupport::TempDir data;
         const GameRun run = levels_test::RunGame(

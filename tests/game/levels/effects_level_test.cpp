@@ -37,10 +37,10 @@ json ArgsOf(const GameRun& r, const std::string& event) {
 
 }  // namespace
 
-// Level 1 has a nitro pickup on its road.
+// Level 4 teaches nitro: its first bottle is a few seconds down the road.
 TEST(EffectsLevelTest, SmokeStopsAfterTheStartAndNitroStretchesTheFlamesAndWidensTheLens) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 4 --autoplay --seconds 22 --watch FlameLeft --watch SmokeLeft --watch PlayerCam");
+    const GameRun r = RunGame(data, "--level 7 --autoplay --seconds 22 --watch FlameLeft --watch SmokeLeft --watch PlayerCam");
     ASSERT_EQ(r.exitCode, 0);
     const int64_t start = FrameOf(r, "GameManager.OnLevelStart");
     const int64_t nitro = FrameOf(r, "NOS.OnNOSCollection");
@@ -73,10 +73,10 @@ TEST(EffectsLevelTest, SmokeStopsAfterTheStartAndNitroStretchesTheFlamesAndWiden
     EXPECT_FLOAT_EQ(cam.at(nitro + boostFrames + 35)["fov"].get<float>(), normalFov) << "and back in 0.5 s";
 }
 
-// Level 5 ends in the drift lot.
+// The joystick level ends in the drift lot.
 TEST(EffectsLevelTest, WheelsTurnOnlyWhileDrivingAndTheDriftSwingsThePlayerCamera) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 8 --autoplay --seconds 12.5 --watch WheelFL --watch PlayerCam");
+    const GameRun r = RunGame(data, "--level 11 --autoplay --seconds 32 --watch WheelFL --watch PlayerCam");
     ASSERT_EQ(r.exitCode, 0);
     const int64_t start = FrameOf(r, "GameManager.OnLevelStart");
     const int64_t drift = FrameOf(r, "DriftTrigger.OnDriftingCameraAngle");
@@ -113,10 +113,10 @@ TEST(EffectsLevelTest, WheelsTurnOnlyWhileDrivingAndTheDriftSwingsThePlayerCamer
     EXPECT_EQ(cam.at(drift + swingFrames + 2)["fov"], cam.at(drift)["fov"]) << "only the follow offset swings";
 }
 
-// Level 3 ends in a drag race.
+// Level 6 ends in a drag race.
 TEST(EffectsLevelTest, TheDragCameraIsLiveFromTheStripToTheFinishLine) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 6 --autoplay --until DragLineTrigger.OnDragLineCross --seconds 90 "
+    const GameRun r = RunGame(data, "--level 9 --autoplay --until DragLineTrigger.OnDragLineCross --seconds 90 "
                                     "--watch PlayerCam --watch DragCam --watch \"Main Camera\"");
     ASSERT_EQ(r.exitCode, 0);
     const int64_t strip = FrameOf(r, "DragRaceTrigger.OnDragRacePreparation");
@@ -130,14 +130,14 @@ TEST(EffectsLevelTest, TheDragCameraIsLiveFromTheStripToTheFinishLine) {
     auto live = [&](int64_t f) { return brain.at(f)["live"].get<std::string>(); };
     EXPECT_EQ(player.at(strip - 1)["priority"], 10);
     EXPECT_EQ(drag.at(strip - 1)["priority"], 5);
-    EXPECT_EQ(live(strip - 1), "Level03/Cameras/PlayerCam");
+    EXPECT_EQ(live(strip - 1), "Level06/Cameras/PlayerCam");
     for (int64_t f = strip; f < line; f += 15) {
         EXPECT_EQ(player.at(f)["priority"], 5) << "frame " << f;
         EXPECT_EQ(drag.at(f)["priority"], 10);
-        EXPECT_EQ(live(f), "Level03/Cameras/DragCam");
+        EXPECT_EQ(live(f), "Level06/Cameras/DragCam");
     }
     EXPECT_EQ(player.at(line)["priority"], 10) << "the player camera again at the finish line";
-    EXPECT_EQ(live(line), "Level03/Cameras/PlayerCam");
+    EXPECT_EQ(live(line), "Level06/Cameras/PlayerCam");
 
 }
 

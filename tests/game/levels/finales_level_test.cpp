@@ -58,7 +58,7 @@ TEST(FinalesLevelTest, GarageDoorOpensAtTheLineAndTheLevelCompletesAtTheRoadsEnd
 
 TEST(FinalesLevelTest, DriftCompletesAtTheZoneThenParksAndShowsTheConfetti) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 5 --autoplay --seconds 43 --watch Level02/PlayerCar/Steering/Model");
+    const GameRun r = RunGame(data, "--level 8 --autoplay --seconds 43 --watch Level05/PlayerCar/Steering/Model");
     ASSERT_EQ(r.exitCode, 0);
     const size_t drift = r.Find("ev", "DriftTrigger.OnDrifting");
     ASSERT_LT(drift, r.lines.size());
@@ -68,7 +68,7 @@ TEST(FinalesLevelTest, DriftCompletesAtTheZoneThenParksAndShowsTheConfetti) {
     EXPECT_EQ(FrameOf(r, done), FrameOf(r, drift)) << "the level completes as the car enters the zone";
     const size_t parked = r.Find("ev", "DriftTrigger.OnDriftingComplete", drift);
     ASSERT_LT(parked, r.lines.size());
-    const auto model = Watches(r, "Level02/PlayerCar/Steering/Model");
+    const auto model = Watches(r, "Level05/PlayerCar/Steering/Model");
     const int64_t fp = FrameOf(r, parked);
     const json& pose = model.at(fp);
     EXPECT_NEAR(pose["lpos"][0].get<double>(), 1.5, 1e-4);
@@ -81,13 +81,13 @@ TEST(FinalesLevelTest, DriftCompletesAtTheZoneThenParksAndShowsTheConfetti) {
     for (const char* name : {"ConfettiLeft", "ConfettiMiddle", "ConfettiRight"}) {
         ++next;
         EXPECT_EQ(GameRun::Body(r.lines[next]),
-                  (json{{"active", std::string("Level02/DriftLot/") + name}, {"value", true}}));
+                  (json{{"active", std::string("Level05/DriftLot/") + name}, {"value", true}}));
     }
 }
 
 TEST(FinalesLevelTest, DragRaceCountsDownThreeTwoOneGoAndStartsThreeSecondsAfterThePreparation) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 6 --autoplay --seconds 56");
+    const GameRun r = RunGame(data, "--level 9 --autoplay --seconds 56");
     ASSERT_EQ(r.exitCode, 0);
     const size_t prep = r.Find("ev", "DragRaceTrigger.OnDragRacePreparation");
     ASSERT_LT(prep, r.lines.size());
@@ -124,7 +124,7 @@ TEST(FinalesLevelTest, GearShiftsAreJudgedByTheNeedleAndABadOneHalvesTheShownSpe
     testsupport::TempDir data;
     const std::string steps = R"({"t": 43.8, "tap": [0.5, 0.6]})";
     const std::string needle = "Overlay/Canvas/RacePanel/SpeedDial/Needle";
-    const GameRun r = RunGame(data, "--level 6 --autoplay --seconds 56 --watch " + needle + Script(data, steps));
+    const GameRun r = RunGame(data, "--level 9 --autoplay --seconds 56 --watch " + needle + Script(data, steps));
     ASSERT_EQ(r.exitCode, 0);
     const auto angles = Watches(r, needle);
     const std::string speed = "Overlay/Canvas/RacePanel/SpeedDial/SpeedText";
@@ -181,7 +181,7 @@ TEST(FinalesLevelTest, TapRaceTopSpeedFollowsTheTapsAndTheFinishLineHidesTheSpee
     for (const Case c : {Case{"tapping", true, 28.0, 40.01}, Case{"no taps", false, 19.0, 20.01}}) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir data;
-        const std::string args = std::string("--level 7 --seconds 45 --watch Level04/PlayerCar ") +
+        const std::string args = std::string("--level 10 --seconds 45 --watch Level07/PlayerCar ") +
                                  (c.autoplay ? "--autoplay" : Script(data, R"({"t": 0.5, "tap": [0.5, 0.5]})"));
         const GameRun r = RunGame(data, args);
         ASSERT_EQ(r.exitCode, 0);
@@ -190,7 +190,7 @@ TEST(FinalesLevelTest, TapRaceTopSpeedFollowsTheTapsAndTheFinishLineHidesTheSpee
         ASSERT_GT(start, 0);
         ASSERT_LT(line, r.lines.size());
         double top = 0;
-        for (const auto& [f, v] : Speeds(r, "Level04/PlayerCar"))
+        for (const auto& [f, v] : Speeds(r, "Level07/PlayerCar"))
             if (f > start && f <= FrameOf(r, line)) top = std::max(top, v);
         EXPECT_GE(top, c.topMin);
         EXPECT_LE(top, c.topMax);
@@ -214,10 +214,10 @@ TEST(FinalesLevelTest, TapRaceTopSpeedFollowsTheTapsAndTheFinishLineHidesTheSpee
 
 TEST(FinalesLevelTest, JoystickLevelDrivesIntoItsDriftZoneAndCompletes) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--level 8 --autoplay --seconds 20");
+    const GameRun r = RunGame(data, "--level 11 --autoplay --seconds 35");
     ASSERT_EQ(r.exitCode, 0);
     const size_t start = r.Find("ev", "GameManager.OnLevelStart");
-    const size_t knob = r.Find("active", "Level05/JoystickCanvas/Joystick/Knob", start);
+    const size_t knob = r.Find("active", "Level08/JoystickCanvas/Joystick/Knob", start);
     const size_t drift = r.Find("ev", "DriftTrigger.OnDrifting", start);
     const size_t done = r.Find("ev", "GameManager.OnLevelComplete", start);
     ASSERT_LT(drift, r.lines.size());
@@ -229,23 +229,32 @@ TEST(FinalesLevelTest, JoystickLevelDrivesIntoItsDriftZoneAndCompletes) {
 
 TEST(FinalesLevelTest, AutoplayFromTheFirstLaunchPlaysEveryLevelInOrderAndWrapsToTheFirst) {
     testsupport::TempDir data;
-    const GameRun r = RunGame(data, "--autoplay --seconds 235");
+    // The twelve levels' drives, finales and panels take about nine minutes of game time.
+    const GameRun r = RunGame(data, "--autoplay --seconds 560");
     ASSERT_EQ(r.exitCode, 0);
     std::vector<int> levels;
     for (const json& l : r.lines)
         if (l.contains("loaded") && l["loaded"].get<int>() >= 4) levels.push_back(l["loaded"]);
-    ASSERT_GE(levels.size(), 6u);
-    EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 6), (std::vector<int>{4, 5, 6, 7, 8, 4}));
+    std::vector<int> order;
+    for (int i = 4; i <= 15; ++i) order.push_back(i);
+    order.push_back(4);
+    ASSERT_GE(levels.size(), order.size());
+    EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + std::ptrdiff_t(order.size())), order);
     // Each level is started and completed before the next one loads.
     size_t from = 0;
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(levels[size_t(i)]);
-        const size_t loaded = r.Find("loaded", levels[size_t(i)], from);
-        const size_t next = r.Find("loaded", levels[size_t(i) + 1], loaded + 1);
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        const size_t loaded = r.Find("loaded", order[i], from);
+        const size_t next = r.Find("loaded", order[i + 1], loaded + 1);
         const size_t start = r.Find("ev", "GameManager.OnLevelStart", loaded);
         const size_t done = r.Find("ev", "GameManager.OnLevelComplete", start);
         EXPECT_LT(start, done);
         EXPECT_LT(done, next);
+        ASSERT_LT(done, r.lines.size());
+        // A level is about 25 s to a minute of driving.
+        const double drive = r.lines[done]["t"].get<double>() - r.lines[start]["t"].get<double>();
+        EXPECT_GE(drive, 24.0);
+        EXPECT_LE(drive, 60.0);
         from = next;
     }
 }

@@ -195,8 +195,17 @@ TEST(GatesLevelTest, AutoplayMeetsEveryGateKindAndPickupAndThePriceAndScoreFollo
         const char* scene;
     };
     Seen seen;
-    for (const Case c : {Case{4, "scenes/level_01.json", "Level01"}, Case{5, "scenes/level_02.json", "Level02"},
-                         Case{6, "scenes/level_03.json", "Level03"}}) {
+    // Every level that drives on a road (the joystick level, build index 11, has none).
+    std::vector<Case> cases;
+    static const std::string names[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+    std::vector<std::string> files, scenes;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back("scenes/level_" + names[i] + ".json");
+        scenes.push_back("Level" + names[i]);
+    }
+    for (int i = 0; i < 12; ++i)
+        if (i + 4 != 11) cases.push_back(Case{i + 4, files[size_t(i)].c_str(), scenes[size_t(i)].c_str()});
+    for (const Case c : cases) {
         SCOPED_TRACE(c.scene);
         const json scene = json::parse(ReadFile(std::string(TUNERUN_CONTENT_DIR) + "/" + c.file));
         const std::vector<TrackItem> track = ReadTrack(scene);

@@ -22,12 +22,12 @@ TEST(LevelLoopTest, FirstLaunchShowsTheSplashForThreeSecondsThenTheFirstLevelWit
     testsupport::TempDir data;
     const GameRun r = RunGame(data, "--seconds 3.5");
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.Flow(), (std::vector<json>{Load(0), Loaded(0), Set("TotalSceneCount", 9), Set("FirstLevelSceneIndex", 4),
+    EXPECT_EQ(r.Flow(), (std::vector<json>{Load(0), Loaded(0), Set("TotalSceneCount", 16), Set("FirstLevelSceneIndex", 4),
                                             Load(2), Set("FirstTimePlaying", 1), Loaded(2), Load(4), Loaded(4),
                                             Load(3, "additive"), Loaded(3)}));
     std::ifstream buildFile(std::string(TUNERUN_CONTENT_DIR) + "/build.json");
     const json build = json::parse(buildFile);
-    EXPECT_EQ(build.size(), 9u);
+    EXPECT_EQ(build.size(), 16u);
     std::ifstream startup(std::string(TUNERUN_CONTENT_DIR) + "/" + build[0].get<std::string>());
     const json startupScene = json::parse(startup);
     json authored;
@@ -39,7 +39,7 @@ TEST(LevelLoopTest, FirstLaunchShowsTheSplashForThreeSecondsThenTheFirstLevelWit
     EXPECT_EQ(level["f"], 180) << "the bar's 3 s at 60 frames per second";
     EXPECT_DOUBLE_EQ(level["t"].get<double>(), 3.0);
     EXPECT_EQ(json::parse(data.Read("data/settings.json")),
-              (json{{"FirstLevelSceneIndex", 4}, {"FirstTimePlaying", 1}, {"TotalSceneCount", 9}}));
+              (json{{"FirstLevelSceneIndex", 4}, {"FirstTimePlaying", 1}, {"TotalSceneCount", 16}}));
 }
 
 TEST(LevelLoopTest, ReturningLaunchOpensTheStoredLevelOrTheFirstWhenTheBuildHasNoSuchLevel) {
@@ -50,10 +50,10 @@ TEST(LevelLoopTest, ReturningLaunchOpensTheStoredLevelOrTheFirstWhenTheBuildHasN
     };
     const Case cases[] = {
         {{{"FirstTimePlaying", 1}}, 4, false},
-        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 8}}, 8, false},
+        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 15}}, 15, false},
         // Left by a build with more levels: the first level instead of a load error.
-        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 9}}, 4, true},
-        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 12}}, 4, true},
+        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 16}}, 4, true},
+        {{{"FirstTimePlaying", 1}, {"LastPlayedSceneIndex", 20}}, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store.dump());
@@ -61,7 +61,7 @@ TEST(LevelLoopTest, ReturningLaunchOpensTheStoredLevelOrTheFirstWhenTheBuildHasN
         data.Write("data/settings.json", c.store.dump());
         const GameRun r = RunGame(data, "--seconds 0.5");
         ASSERT_EQ(r.exitCode, 0);
-        std::vector<json> flow{Load(0), Loaded(0), Set("TotalSceneCount", 9), Set("FirstLevelSceneIndex", 4)};
+        std::vector<json> flow{Load(0), Loaded(0), Set("TotalSceneCount", 16), Set("FirstLevelSceneIndex", 4)};
         if (c.mended) flow.push_back(Set("LastPlayedSceneIndex", 4));
         for (const json& l : {Load(c.opens), Loaded(c.opens), Load(3, "additive"), Loaded(3)}) flow.push_back(l);
         EXPECT_EQ(r.Flow(), flow);
@@ -73,12 +73,12 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
         int level, next;
         int delayFrames;  // the level's GameManager._levelLoadDelay at 60 frames per second
     };
-    // The last level wraps to the first; it ends in a drift, whose parking and confetti the
-    // complete panel waits 2.5 s for.
-    for (const Case c : {Case{4, 5, 60}, Case{8, 4, 150}}) {
+    // The last level wraps to the first; like the first it ends in a garage, whose panel shows
+    // after 1 s.
+    for (const Case c : {Case{4, 5, 60}, Case{15, 4, 60}}) {
         SCOPED_TRACE(c.level);
         testsupport::TempDir data;
-        const GameRun r = RunGame(data, "--level " + std::to_string(c.level) + " --autoplay --seconds 45");
+        const GameRun r = RunGame(data, "--level " + std::to_string(c.level) + " --autoplay --seconds 70");
         ASSERT_EQ(r.exitCode, 0);
         const size_t start = r.Find("ev", "GameManager.OnLevelStart");
         const size_t done = r.Find("ev", "GameManager.OnLevelComplete", start);
@@ -105,17 +105,22 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
         const size_t next = r.Find("load", c.next, shown);
         ASSERT_LT(next, r.lines.size()) << "the autoplay taps the button";
         EXPECT_EQ(GameRun::Body(r.lines[next]), Load(c.next));
-        EXPECT_EQ(GameRun::Body(r.lines[next + 1]), Loaded(c.next));
+        // The complete panel's count-up may still be writing its label until the level is in.
+        const size_t loaded = r.Find("loaded", nullptr, next);
+        ASSERT_LT(loaded, r.lines.size());
+        EXPECT_EQ(GameRun::Body(r.lines[loaded]), Loaded(c.next));
+        for (size_t i = next + 1; i < loaded; ++i) EXPECT_FALSE(r.lines[i].contains("load")) << r.lines[i];
         EXPECT_EQ(json::parse(data.Read("data/settings.json"))["LastPlayedSceneIndex"], c.next);
     }
 }
 
 TEST(LevelLoopTest, FailureFadesInAndReloadsTheSameLevelWithoutTouchingProgress) {
     testsupport::TempDir data;
-    // Level 6 fades over its GameManager's 1 s (the drift level waits longer, for the parking).
+    // The gear-race level fades over its GameManager's 1 s (the drift levels wait longer, for
+    // the parking).
     // Start, then the overlay's restart button (top right).
     data.Write("input.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}, {"t": 2.0, "tap": [0.8625, 0.956]}])");
-    const GameRun r = RunGame(data, "--level 6 --seconds 3.5 --input " + levels_test::Quoted(data.Path() + "/input.json"));
+    const GameRun r = RunGame(data, "--level 9 --seconds 3.5 --input " + levels_test::Quoted(data.Path() + "/input.json"));
     ASSERT_EQ(r.exitCode, 0);
     const size_t fail = r.Find("ev", "GameManager.OnLevelFail");
     ASSERT_LT(fail, r.lines.size());
@@ -124,9 +129,9 @@ TEST(LevelLoopTest, FailureFadesInAndReloadsTheSameLevelWithoutTouchingProgress)
     EXPECT_EQ(GameRun::Body(r.lines[fail + 2]), (json{{"active", "Overlay/Canvas/FailPanel/Cover"}, {"value", true}}));
     const size_t reload = r.Find("load", nullptr, fail);
     ASSERT_LT(reload, r.lines.size());
-    EXPECT_EQ(GameRun::Body(r.lines[reload]), Load(6));
+    EXPECT_EQ(GameRun::Body(r.lines[reload]), Load(9));
     EXPECT_EQ(r.lines[reload]["f"], f + 60) << "the cover takes 1 s to become opaque";
-    for (size_t i = r.Find("loaded", 6); i < r.lines.size(); ++i) EXPECT_FALSE(r.lines[i].contains("set")) << r.lines[i];
+    for (size_t i = r.Find("loaded", 9); i < r.lines.size(); ++i) EXPECT_FALSE(r.lines[i].contains("set")) << r.lines[i];
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool Grey(const unsigned char* p) {
     return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 30 && r < 150;
 }
 bool Red(const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; }
-bool Blue(const unsigned char* p) { return p[2] > 180 && p[0] < 120; }
+bool Orange(const unsigned char* p) { return p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 80; }
 bool White(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
 // The grass, also under the start screen's dimming.
 bool Green(const unsigned char* p) { return p[1] > p[0] + 25 && p[1] > p[2] + 15; }
@@ -64,10 +64,10 @@ TEST(ScreenshotTest, StartScreenAndTheCarOnItsRoad) {
     ASSERT_NE(a.px, nullptr) << start;
     EXPECT_EQ(a.w, 720);
     EXPECT_EQ(a.h, 1280);
-    // The blue band of "tap anywhere to start" near the bottom, with its white letters, over the
+    // The orange "TAP TO PLAY" button near the bottom, with its white letters, under the
     // waiting red car.
-    EXPECT_TRUE(Blue(a.At(0.05f, 0.13f)));
-    EXPECT_GT(a.Count(0.1f, 0.1f, 0.9f, 0.16f, White), 500);
+    EXPECT_TRUE(Orange(a.At(0.2f, 0.1f)));
+    EXPECT_GT(a.Count(0.2f, 0.1f, 0.8f, 0.16f, White), 500);
     EXPECT_GT(a.Count(0.35f, 0.3f, 0.65f, 0.42f, Red), 1000);
 
     const Image b(driving);

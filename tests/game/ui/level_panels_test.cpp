@@ -3,7 +3,9 @@
 // the fail cover's fade and the reload, and the ledger's reset by the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/text/text_label.h"
@@ -80,6 +82,35 @@ TEST_F(Panels, CompletePanelShowsTheScoreASecondLaterAndLoadsTheNextLevel) {
     // The next level starts its ledger afresh.
     EXPECT_EQ(game::Inventory::GetValue("Score"), 0.0f);
     EXPECT_EQ(game::Inventory::GetValue("Price"), 500.0f);
+}
+
+// The complete screen arrives with some ceremony: its parts spring in from small to their
+// authored size, and the car's price counts up from $0 in round steps to the ledger's price.
+TEST_F(Panels, CompletePanelSpringsInAndCountsThePriceUp) {
+    game::Inventory::AddValue("Price", 1150);  // 500 + 1150: "$1.65K"
+    GameManager::Instance()->LevelComplete();
+    world.Frames(60);
+    ASSERT_TRUE(Active("Overlay/Canvas/CompletePanel/Panel"));
+    engine::GameObject* next = world.Object("Overlay/Canvas/CompletePanel/Panel/NextButton");
+    engine::TextLabel* price = Label("Overlay/Canvas/CompletePanel/Panel/Price");
+    EXPECT_LT(next->transform().LocalScale().x, 0.5f) << "small as it shows";
+    EXPECT_EQ(price->Text(), "$0");
+    std::set<std::string> shown;
+    float largest = 0;
+    for (int f = 0; f < 90; ++f) {
+        world.Frames(1);
+        shown.insert(price->Text());
+        largest = std::max(largest, next->transform().LocalScale().x);
+        // Shortened thousands only ever show whole fifties on the way.
+        const std::string t = price->Text();
+        if (t.back() == 'K') EXPECT_LE(t.size(), std::string("$1.65K").size()) << t;
+    }
+    EXPECT_GT(largest, 1.0f) << "it overshoots a little";
+    EXPECT_FLOAT_EQ(next->transform().LocalScale().x, 1.0f) << "and settles at its size";
+    EXPECT_EQ(price->Text(), "$1.65K") << "the count ends on the car's price";
+    EXPECT_GT(shown.size(), 8u) << "counted up, not set at once";
+    // The score is there from the first frame, as the level's loop shows it.
+    EXPECT_EQ(Label("Overlay/Canvas/CompletePanel/Panel/Score")->Text(), "$0");
 }
 
 TEST_F(Panels, NextButtonBeforeTheCompletionDoesNothing) {
