@@ -152,11 +152,13 @@ private:
     void RunUpdates(bool late);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
+    struct Removing;
+    void RemoveDestroyed(Removing& lists);
     // The steps of RemoveDestroyed, in order.
     void RemoveSingleComponents(const std::vector<Component*>& removals);
-    std::vector<GameObject*> DestroyedRoots(const std::vector<GameObject*>& queue);
+    void DestroyedRoots(const std::vector<GameObject*>& queue, std::vector<GameObject*>& roots);
     void RunDestroyHooks(const std::vector<GameObject*>& all);
-    void ForgetDestroyedObjects(std::vector<GameObject*>& all);
+    void ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<const Component*>& gone);
     void CloseUpUpdateLists();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
@@ -179,6 +181,13 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingComponentRemovals_;
+    // RemoveDestroyed's working lists, kept with their capacity.
+    struct Removing {
+        std::vector<GameObject*> queue, roots, all;
+        std::vector<Component*> removals;
+        std::vector<const Component*> gone;
+    } removing_;
+    bool removingNow_ = false;
     std::map<std::string, GameObject*> prefabs_;
     uint64_t nextCreationOrder_ = 1;
     int activationHold_ = 0;
