@@ -57,6 +57,12 @@ void ParticleSystem::OnCreated() {
     Random();
     _colorOverLifetime.color.Normalise();
     SortCurve(_sizeOverLifetime.size);
+    // Room for what the system holds at its fullest (the rate over the longest life, every burst
+    // at once, a little over), so that a burst mid-level does not grow the list in its frame.
+    double peak = double(std::max(0.0f, _emission.rateOverTime)) * double(std::max(_main.startLifetime.min, _main.startLifetime.max));
+    for (const ParticleBurst& b : _emission.bursts) peak += std::max(0, b.count);
+    const double cap = double(std::max(0, _main.maxParticles));
+    particles_.reserve(size_t(std::min(cap, peak * 1.25 + 8)));
 }
 
 void ParticleSystem::OnEnabled() {

@@ -32,8 +32,11 @@ void PhysicsService::Register(Collider& c) {
     } else {
         i = int(proxies_.size());
         proxies_.emplace_back();
+        // Room for every slot to be freed, so that taking a gate out allocates nothing.
+        freeSlots_.reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[size_t(i)];
+    if (p.partners.capacity() < kPartnerRoom) p.partners.reserve(kPartnerRoom);
     p.collider = &c;
     p.object = &c.gameObject();
     p.partners.clear();

@@ -28,6 +28,7 @@ void Runtime::RegisterComponent(Component* c) {
             HoldActivation(o);
         } else {
             c->created_ = true;
+            ++creationHooksRun_;
             c->OnCreated();
             if (c->IsAlive() && c->enabled_ && o.activeInHierarchy_ && !o.destroyed_) EnableComponent(*c);
         }
@@ -61,6 +62,7 @@ void Runtime::RunActivation(GameObject& obj) {
         if (!c.IsAlive()) continue;
         if (!c.created_) {
             c.created_ = true;
+            ++creationHooksRun_;
             c.OnCreated();
         }
         if (c.IsAlive() && c.enabled_ && obj.activeInHierarchy_ && !obj.destroyed_) EnableComponent(c);

@@ -64,6 +64,7 @@ void Runtime::RunStartHooks() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        ++creationHooksRun_;  // a start hook is the first showing's work too
         c->OnStart();
     }
     startQueue_.clear();

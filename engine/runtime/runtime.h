@@ -50,6 +50,10 @@ public:
     // (a fixed-step run passes frame * dt, so that times carry no sum-of-floats drift).
     void Frame(float unscaledDelta, double unscaledTimeAtStart = -1);
     const Time& GetTime() const { return time_; }
+    // How many components have run their creation or start hook so far: a frame that raises it made or
+    // first showed something (a pool's new batch, a part's first showing), the work a level
+    // does once, which benchmarks tell apart from its steady frames.
+    uint64_t CreationHooksRun() const { return creationHooksRun_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
 
     // --- services ---
@@ -188,6 +192,7 @@ private:
         std::vector<const Component*> gone;
     } removing_;
     bool removingNow_ = false;
+    uint64_t creationHooksRun_ = 0;
     std::map<std::string, GameObject*> prefabs_;
     uint64_t nextCreationOrder_ = 1;
     int activationHold_ = 0;
