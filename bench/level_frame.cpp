@@ -342,7 +342,10 @@ BENCHMARK(BM_LevelFrameAllEffects)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(
 // them allocated. Frames in which something is made or shown for the first time (a component's
 // creation hook runs: a part variant's first showing builds its mesh, the cash pool's first
 // batch is copied) are the level's one-off work and are counted apart ("first_showing_*"), as
-// are the first 30 frames after the start tap (warm-up).
+// are the first 30 frames after the start tap ("warm_up_*"). The level is played twice on one
+// runtime and the second play is the one reported: the first grows the run's own pools (routine
+// frames, tweens, trigger slots), as any earlier level of a session has. The measured drive ends
+// where the race does, before the completion writes the player's progress to disk.
 enum Phase { kRoad, kGate, kPickup, kNitro, kFinale, kPhases };
 const char* const kPhaseNames[kPhases] = {"road", "gate", "pickup", "nitro", "finale"};
 int g_phaseGate = 0, g_phaseCash = 0;
@@ -363,6 +366,7 @@ void BM_LevelFramePhases(benchmark::State& state) {
         int frames = 0, allocatingFrames = 0;
         size_t allocations = 0;
         double totalUs = 0, worstUs = 0;
+        std::vector<double> us;  // every frame's, for the 99th percentile
     };
     Stats phases[kPhases];
     Stats firstShowing, warmUp;
@@ -372,10 +376,17 @@ void BM_LevelFramePhases(benchmark::State& state) {
         cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
         engine::Runtime rt(cfg);
         std::vector<std::string> errors;
-        if (!rt.LoadBuildList(&errors) || !rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+        if (!rt.LoadBuildList(&errors)) {
             state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
             return;
         }
+      for (int play = 0; play < 2; ++play) {
+        if (!rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+            state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+            return;
+        }
+        for (Stats& st : phases) st = Stats{};
+        firstShowing = warmUp = Stats{};
         game::gates::GoodPartsGate::OnGoodPartsGateEntry.Subscribe(&PhaseGatePart);
         game::gates::BadPartsGate::OnBadPartsGateEntry.Subscribe(&PhaseGatePart);
         game::gates::DecalGate::OnDecalGateEntry.Subscribe(&PhaseGateDecal);
@@ -394,8 +405,8 @@ void BM_LevelFramePhases(benchmark::State& state) {
         game::autoplay::Autoplay autoplay;
         constexpr double kDt = 1.0 / 60.0;
         float gateLeft = 0, cashLeft = 0, nitroLeft = 0;
-        int sinceStart = -1, afterRace = -1;
-        for (int f = 0; f < 120 * 60 && afterRace < 120; ++f) {
+        int sinceStart = -1;
+        for (int f = 0; f < 120 * 60 && !g_phaseRaceOver; ++f) {
             autoplay(rt, f * kDt);
             if (!gm && (gm = game::managers::GameManager::Instance().Get())) gm->OnLevelStart.Subscribe(&PhaseStarted);
             const int gates0 = g_phaseGate, cash0 = g_phaseCash;
@@ -413,14 +424,13 @@ void BM_LevelFramePhases(benchmark::State& state) {
             if (g_phaseNitro > 0) nitroLeft = g_phaseNitro;
             Phase phase = g_phaseFinale ? kFinale : gateLeft > 0 ? kGate : cashLeft > 0 ? kPickup : nitroLeft > 0 ? kNitro : kRoad;
             gateLeft -= float(kDt), cashLeft -= float(kDt), nitroLeft -= float(kDt);
-            if (afterRace >= 0) ++afterRace;
             Stats& st = sinceStart++ < 30 ? warmUp : rt.CreationHooksRun() != created0 ? firstShowing : phases[phase];
             ++st.frames;
             st.allocations += n;
             st.allocatingFrames += n > 0;
             st.totalUs += us;
             st.worstUs = std::max(st.worstUs, us);
-            if (g_phaseRaceOver && afterRace < 0) afterRace = 0;  // two more seconds, then stop
+            st.us.push_back(us);  // between frames: not in the frame's count
         }
         game::gates::GoodPartsGate::OnGoodPartsGateEntry.Unsubscribe(&PhaseGatePart);
         game::gates::BadPartsGate::OnBadPartsGateEntry.Unsubscribe(&PhaseGatePart);
@@ -433,6 +443,7 @@ void BM_LevelFramePhases(benchmark::State& state) {
         gatesMet = g_phaseGate;
         cashMet = g_phaseCash;
         if (!g_phaseRaceOver) state.SkipWithError("the drag race did not end");
+      }
     }
     auto report = [&state](const std::string& name, const Stats& st) {
         state.counters[name + "_frames"] = st.frames;
@@ -440,6 +451,11 @@ void BM_LevelFramePhases(benchmark::State& state) {
         state.counters[name + "_allocating_frames"] = st.allocatingFrames;
         state.counters[name + "_mean_us"] = st.frames ? st.totalUs / st.frames : 0;
         state.counters[name + "_worst_us"] = st.worstUs;
+        // The worst frame on a shared machine is often another process's time slice; the 99th
+        // percentile is the phase's own worst.
+        std::vector<double> sorted = st.us;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters[name + "_p99_us"] = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     };
     for (int p = 0; p < kPhases; ++p) report(kPhaseNames[p], phases[p]);
     report("first_showing", firstShowing);
