@@ -81,6 +81,11 @@ void Runtime::RunUpdates(bool late) {
         } else {
             c->OnUpdate();
         }
+        // Both hooks are Component's empty ones: the type has no per-frame work, ever.
+        if (c->emptyUpdate_ && c->emptyLateUpdate_ && updatables_[i] == c) {
+            updatables_[i] = nullptr;
+            listsHaveHoles_ = true;
+        }
     }
 }
 
