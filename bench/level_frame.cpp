@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -17,11 +18,15 @@
 #include "engine/particles/particle_system.h"
 #include "engine/platform/sdl/gl_context.h"
 #include "engine/runtime/runtime.h"
+#include "game/autoplay/autoplay.h"
 #include "game/autoplay/steering.h"
 #include "game/car/car_part_name_so.h"
 #include "game/car/car_part_variant_so.h"
 #include "game/controllers/path_follow_controller.h"
+#include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
+#include "game/finales/drift_trigger.h"
+#include "game/finales/garage_line_trigger.h"
 #include "game/gates/bad_parts_gate.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"
@@ -327,6 +332,138 @@ void BM_LevelFrameAllEffects(benchmark::State& state) {
     state.counters["metres_driven"] = car->DistanceTravelled();
 }
 BENCHMARK(BM_LevelFrameAllEffects)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMicrosecond);
+
+// The busiest level (the third) played from its start tap to past its drag race by the game's
+// own autoplay, every frame timed and its allocations counted, and each frame put in a phase:
+// the finale (from the drag strip on), a gate contact (the contact's frame and the 0.3 s the
+// car's collider is off, with the swap, bounce and burst), a pickup (a cash's frame and its
+// 0.9 s burst), nitro (the boost's seconds), or the plain road. The counters give, per phase, the
+// steady frames, their mean and worst time in microseconds, their allocations and how many of
+// them allocated. Frames in which something is made or shown for the first time (a component's
+// creation hook runs: a part variant's first showing builds its mesh, the cash pool's first
+// batch is copied) are the level's one-off work and are counted apart ("first_showing_*"), as
+// are the first 30 frames after the start tap ("warm_up_*"). The level is played twice on one
+// runtime and the second play is the one reported: the first grows the run's own pools (routine
+// frames, tweens, trigger slots), as any earlier level of a session has. The measured drive ends
+// where the race does, before the completion writes the player's progress to disk.
+enum Phase { kRoad, kGate, kPickup, kNitro, kFinale, kPhases };
+const char* const kPhaseNames[kPhases] = {"road", "gate", "pickup", "nitro", "finale"};
+int g_phaseGate = 0, g_phaseCash = 0;
+float g_phaseNitro = 0;
+bool g_phaseFinale = false, g_phaseRaceOver = false;
+void PhaseGatePart(const game::CarPartNameSO*, const game::CarPartVariantSO*, float) { ++g_phaseGate; }
+void PhaseGateDecal(const engine::TextureAsset*, game::gates::DecalPosition, float, int) { ++g_phaseGate; }
+void PhaseGatePaint(engine::Color, engine::Color, float) { ++g_phaseGate; }
+void PhaseCash(float) { ++g_phaseCash; }
+void PhaseNitro(float duration, float, float) { g_phaseNitro = std::max(g_phaseNitro, duration); }
+void PhaseFinale(engine::Action) { g_phaseFinale = true; }
+void PhaseRaceOver() { g_phaseRaceOver = true; }
+bool g_phaseStarted = false;
+void PhaseStarted() { g_phaseStarted = true; }
+
+void BM_LevelFramePhases(benchmark::State& state) {
+    struct Stats {
+        int frames = 0, allocatingFrames = 0;
+        size_t allocations = 0;
+        double totalUs = 0, worstUs = 0;
+        std::vector<double> us;  // every frame's, for the 99th percentile
+    };
+    Stats phases[kPhases];
+    Stats firstShowing, warmUp;
+    int gatesMet = 0, cashMet = 0;
+    for (auto _ : state) {
+        engine::RuntimeConfig cfg;
+        cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+        engine::Runtime rt(cfg);
+        std::vector<std::string> errors;
+        if (!rt.LoadBuildList(&errors)) {
+            state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+            return;
+        }
+      for (int play = 0; play < 2; ++play) {
+        if (!rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+            state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
+            return;
+        }
+        for (Stats& st : phases) st = Stats{};
+        firstShowing = warmUp = Stats{};
+        game::gates::GoodPartsGate::OnGoodPartsGateEntry.Subscribe(&PhaseGatePart);
+        game::gates::BadPartsGate::OnBadPartsGateEntry.Subscribe(&PhaseGatePart);
+        game::gates::DecalGate::OnDecalGateEntry.Subscribe(&PhaseGateDecal);
+        game::gates::PaintGate::OnPaintGateEntry.Subscribe(&PhaseGatePaint);
+        game::Cash::OnCashCollection.Subscribe(&PhaseCash);
+        game::NOS::OnNOSCollection.Subscribe(&PhaseNitro);
+        game::DragRaceTrigger::OnDragRacePreparation.Subscribe(&PhaseFinale);
+        game::DragLineTrigger::OnDragLineCross.Subscribe(&PhaseRaceOver);
+        g_phaseRaceOver = false;
+        g_phaseGate = g_phaseCash = 0;
+        g_phaseNitro = 0;
+        g_phaseFinale = false;
+        bool started = false;
+        g_phaseStarted = false;
+        game::managers::GameManager* gm = nullptr;
+        game::autoplay::Autoplay autoplay;
+        constexpr double kDt = 1.0 / 60.0;
+        float gateLeft = 0, cashLeft = 0, nitroLeft = 0;
+        int sinceStart = -1;
+        for (int f = 0; f < 120 * 60 && !g_phaseRaceOver; ++f) {
+            autoplay(rt, f * kDt);
+            if (!gm && (gm = game::managers::GameManager::Instance().Get())) gm->OnLevelStart.Subscribe(&PhaseStarted);
+            const int gates0 = g_phaseGate, cash0 = g_phaseCash;
+            const uint64_t created0 = rt.CreationHooksRun();
+            g_phaseNitro = 0;
+            const size_t before = size_t(testsupport::AllocationCount());
+            const auto t0 = std::chrono::steady_clock::now();
+            rt.Frame(float(kDt), f * kDt);
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            const size_t n = size_t(testsupport::AllocationCount()) - before;
+            if (!started && g_phaseStarted) started = true, sinceStart = 0;
+            if (!started) continue;
+            if (g_phaseGate > gates0) gateLeft = 0.3f;
+            if (g_phaseCash > cash0) cashLeft = 0.9f;
+            if (g_phaseNitro > 0) nitroLeft = g_phaseNitro;
+            Phase phase = g_phaseFinale ? kFinale : gateLeft > 0 ? kGate : cashLeft > 0 ? kPickup : nitroLeft > 0 ? kNitro : kRoad;
+            gateLeft -= float(kDt), cashLeft -= float(kDt), nitroLeft -= float(kDt);
+            Stats& st = sinceStart++ < 30 ? warmUp : rt.CreationHooksRun() != created0 ? firstShowing : phases[phase];
+            ++st.frames;
+            st.allocations += n;
+            st.allocatingFrames += n > 0;
+            st.totalUs += us;
+            st.worstUs = std::max(st.worstUs, us);
+            st.us.push_back(us);  // between frames: not in the frame's count
+        }
+        game::gates::GoodPartsGate::OnGoodPartsGateEntry.Unsubscribe(&PhaseGatePart);
+        game::gates::BadPartsGate::OnBadPartsGateEntry.Unsubscribe(&PhaseGatePart);
+        game::gates::DecalGate::OnDecalGateEntry.Unsubscribe(&PhaseGateDecal);
+        game::gates::PaintGate::OnPaintGateEntry.Unsubscribe(&PhaseGatePaint);
+        game::Cash::OnCashCollection.Unsubscribe(&PhaseCash);
+        game::NOS::OnNOSCollection.Unsubscribe(&PhaseNitro);
+        game::DragRaceTrigger::OnDragRacePreparation.Unsubscribe(&PhaseFinale);
+        game::DragLineTrigger::OnDragLineCross.Unsubscribe(&PhaseRaceOver);
+        gatesMet = g_phaseGate;
+        cashMet = g_phaseCash;
+        if (!g_phaseRaceOver) state.SkipWithError("the drag race did not end");
+      }
+    }
+    auto report = [&state](const std::string& name, const Stats& st) {
+        state.counters[name + "_frames"] = st.frames;
+        state.counters[name + "_allocs"] = double(st.allocations);
+        state.counters[name + "_allocating_frames"] = st.allocatingFrames;
+        state.counters[name + "_mean_us"] = st.frames ? st.totalUs / st.frames : 0;
+        state.counters[name + "_worst_us"] = st.worstUs;
+        // The worst frame on a shared machine is often another process's time slice; the 99th
+        // percentile is the phase's own worst.
+        std::vector<double> sorted = st.us;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters[name + "_p99_us"] = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    };
+    for (int p = 0; p < kPhases; ++p) report(kPhaseNames[p], phases[p]);
+    report("first_showing", firstShowing);
+    report("warm_up", warmUp);
+    state.counters["gates_met"] = gatesMet;
+    state.counters["cash_met"] = cashMet;
+}
+BENCHMARK(BM_LevelFramePhases)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
-// Cost of the road path's per-frame queries on a 20-segment, ~500 m road: what a follower pays
-// every frame (position and rotation), what it pays after an edit (nearest distance), and what
-// an edit costs (table rebuild, road mesh).
+// Cost of the road path's per-frame queries on a winding, hilly road of 20 or 200 segments of
+// 25 m (the argument): what a follower pays every frame (position and rotation), what it pays
+// after an edit and what the autoplay's look-ahead pays (nearest distance), and what an edit
+// costs (table rebuild, road mesh). The goals on 200 segments: nearest distance at most 1 us,
+// position or rotation at most 100 ns.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,9 +16,9 @@ namespace {
 using engine::BezierPath;
 using engine::Vec3;
 
-std::vector<engine::BezierSegment> Road() {
+std::vector<engine::BezierSegment> Road(int segments = 20) {
     std::vector<Vec3> pts;
-    for (int i = 0; i <= 20; ++i)
+    for (int i = 0; i <= segments; ++i)
         pts.push_back({18.0f * std::sin(0.7f * float(i)), 6.0f * std::sin(0.45f * float(i)), 25.0f * float(i)});
     return BezierPath::SmoothThrough(pts);
 }
@@ -25,21 +27,29 @@ std::vector<engine::BezierSegment> Road() {
 float Spread(int i, float length) { return std::fmod(float(i) * 37.913f, length); }
 
 void BM_PositionAtDistance(benchmark::State& state) {
-    const BezierPath path(Road());
+    const BezierPath path(Road(int(state.range(0))));
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(path.PositionAtDistance(Spread(i++, path.Length())));
 }
-BENCHMARK(BM_PositionAtDistance);
+BENCHMARK(BM_PositionAtDistance)->Arg(20)->Arg(200);
 
 void BM_RotationAtDistance(benchmark::State& state) {
-    const BezierPath path(Road());
+    const BezierPath path(Road(int(state.range(0))));
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(path.RotationAtDistance(Spread(i++, path.Length())));
 }
-BENCHMARK(BM_RotationAtDistance);
+BENCHMARK(BM_RotationAtDistance)->Arg(20)->Arg(200);
+
+// Both from one lookup: the follower's step.
+void BM_PoseAtDistance(benchmark::State& state) {
+    const BezierPath path(Road(int(state.range(0))));
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(path.PoseAtDistance(Spread(i++, path.Length())));
+}
+BENCHMARK(BM_PoseAtDistance)->Arg(20)->Arg(200);
 
 void BM_ClosestDistanceAlongPath(benchmark::State& state) {
-    const BezierPath path(Road());
+    const BezierPath path(Road(int(state.range(0))));
     // Half on the road (the follower's case), half up to 15 m off it.
     std::vector<Vec3> points;
     for (int i = 0; i < 64; ++i) {
@@ -50,23 +60,23 @@ void BM_ClosestDistanceAlongPath(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(path.ClosestDistanceAlongPath(points[i++ % points.size()]));
 }
-BENCHMARK(BM_ClosestDistanceAlongPath);
+BENCHMARK(BM_ClosestDistanceAlongPath)->Arg(20)->Arg(200);
 
 void BM_SetSegments(benchmark::State& state) {
-    const auto segs = Road();
+    const auto segs = Road(int(state.range(0)));
     BezierPath path;
     for (auto _ : state) {
         path.SetSegments(segs);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SetSegments);
+BENCHMARK(BM_SetSegments)->Arg(20)->Arg(200);
 
 void BM_BuildRoadMesh(benchmark::State& state) {
-    const BezierPath path(Road());
+    const BezierPath path(Road(int(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(engine::BuildRoadMesh(path).positions.size());
 }
-BENCHMARK(BM_BuildRoadMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRoadMesh)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,14 +46,17 @@ public:
 
 protected:
     // Components that never need OnUpdate/OnLateUpdate (renderers, colliders, UI elements) call
-    // this in their constructor, so the per-frame loops do not visit them.
+    // this in their constructor, so the per-frame loops do not visit them. A component that has
+    // neither hook of its own is also dropped from the loops once both have run on it (the
+    // empty hooks below tell the runtime), so a level of ten thousand pickups whose components
+    // only answer contacts costs its frames nothing.
     void SkipFrameUpdates() { updates_ = false; }
 
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { emptyUpdate_ = true; }
+    virtual void OnLateUpdate() { emptyLateUpdate_ = true; }
     virtual void OnTriggerEntered(Collider& other) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
@@ -72,6 +75,7 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled has not since
     bool updates_ = true;
+    bool emptyUpdate_ = false, emptyLateUpdate_ = false;  // the hooks ran and were Component's own
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ ObjectId LivenessTable::Register() {
         return {slot, gens[slot]};
     }
     gens.push_back(1);
+    // Room for every slot to come back: killing an object (a gate taken) then allocates nothing.
+    free.reserve(gens.capacity());
     return {uint32_t(gens.size() - 1), 1};
 }
 

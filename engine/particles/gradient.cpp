@@ -6,9 +6,12 @@ namespace engine {
 
 namespace {
 
+// An insertion sort, stable like the authored order wants: a gradient has a handful of keys, and
+// unlike std::stable_sort it needs no buffer (a pooled burst's colours are set at every play).
 template <class Key>
 void SortByTime(std::vector<Key>& keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    for (size_t i = 1; i < keys.size(); ++i)
+        for (size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
 }
 
 // The index of the last key at or before `t` and the blend towards the next one.

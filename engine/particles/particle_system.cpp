@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/graphics/camera.h"
 #include "engine/object/game_object.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -57,6 +58,12 @@ void ParticleSystem::OnCreated() {
     Random();
     _colorOverLifetime.color.Normalise();
     SortCurve(_sizeOverLifetime.size);
+    // Room for what the system holds at its fullest (the rate over the longest life, every burst
+    // at once, a little over), so that a burst mid-level does not grow the list in its frame.
+    double peak = double(std::max(0.0f, _emission.rateOverTime)) * double(std::max(_main.startLifetime.min, _main.startLifetime.max));
+    for (const ParticleBurst& b : _emission.bursts) peak += std::max(0, b.count);
+    const double cap = double(std::max(0, _main.maxParticles));
+    particles_.reserve(size_t(std::min(cap, peak * 1.25 + 8)));
 }
 
 void ParticleSystem::OnEnabled() {
@@ -69,7 +76,25 @@ void ParticleSystem::OnDisabled() {
     StopSelf(StopBehavior::StopEmittingAndClear);
 }
 
-void ParticleSystem::OnUpdate() { Simulate(runtime().GetTime().deltaTime * _main.simulationSpeed); }
+void ParticleSystem::OnUpdate() {
+    if (OutOfSight()) return;
+    Simulate(runtime().GetTime().deltaTime * _main.simulationSpeed);
+}
+
+// A looping effect beyond the main camera's far plane (with the reach of its particles) cannot be
+// seen, and it looks the same whenever it is looked at again: it waits there instead of being
+// simulated. A level's far-off paint-gate sprays then cost nothing, however long the road; one
+// comes into view filled, as it enters the far plane long before the fog lets it be seen.
+bool ParticleSystem::OutOfSight() const {
+    if (!_main.looping || !playing_) return false;
+    const auto* rs = runtime().Find<RenderService>();
+    const Camera* cam = rs ? rs->MainCamera() : nullptr;
+    if (!cam) return false;
+    const float reach = cam->FarClip() + std::max(_main.startSpeed.min, _main.startSpeed.max) *
+                                             std::max(_main.startLifetime.min, _main.startLifetime.max);
+    const Vec3 off = transform().Position() - cam->transform().Position();
+    return glm::dot(off, off) > reach * reach;
+}
 
 // --- playing ---
 

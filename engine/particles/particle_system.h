@@ -259,6 +259,7 @@ public:
 
 protected:
     void OnCreated() override;
+    bool OutOfSight() const;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnUpdate() override;

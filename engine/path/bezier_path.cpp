@@ -85,6 +85,34 @@ int RealRoots(const double* c, int n, double lo, double hi, double* out) {
     return count;
 }
 
+// LookRotation(t, world up) for a unit tangent, straight from its heading and climb: the
+// rotation is the yaw about up times the pitch about right, and each half-angle comes from
+// the tangent's components without a trigonometric call. The sign is the one LookRotation's
+// matrix conversion gives (the largest component positive), so the two agree component by
+// component. A vertical tangent has no heading: LookRotation's own fallback takes it.
+Quat UprightRotation(const dvec3& t) {
+    const double h = std::sqrt(t.x * t.x + t.z * t.z);
+    if (h < 1e-6) return LookRotation(ToF(t), kVecUp);
+    // Pitch: cos = h, sin = -t.y, within a quarter turn, so its half-cosine is at least 0.7.
+    const double cp = std::sqrt(0.5 * (1 + h)), sp = -t.y / (2 * cp);
+    // Yaw: cos = t.z / h, sin = t.x / h, anywhere on the circle: each half-angle from the
+    // better-conditioned formula.
+    const double cosY = t.z / h, sinY = t.x / h;
+    double cy, sy;
+    if (cosY >= 0) {
+        cy = std::sqrt(0.5 * (1 + cosY));
+        sy = sinY / (2 * cy);
+    } else {
+        sy = std::copysign(std::sqrt(0.5 * (1 - cosY)), sinY);
+        cy = sinY / (2 * sy);
+    }
+    double w = cy * cp, x = cy * sp, y = sy * cp, z = -sy * sp;
+    const double aw = std::fabs(w), ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+    const double big = aw >= ax && aw >= ay && aw >= az ? w : ax >= ay && ax >= az ? x : ay >= az ? y : z;
+    if (big < 0) w = -w, x = -x, y = -y, z = -z;
+    return Quat(float(w), float(x), float(y), float(z));
+}
+
 }  // namespace
 
 void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
@@ -121,6 +149,28 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
     }
     length_ = offsets_[n];
 
+    bucketSeg_.clear();
+    invBucket_ = 0;
+    if (length_ > 0) {
+        // Two buckets a segment: a lookup starts at most a segment or two before its own.
+        const int buckets = 2 * n;
+        const double width = length_ / buckets;
+        invBucket_ = 1.0 / width;
+        bucketSeg_.resize(size_t(buckets));
+        int seg = 0;
+        for (int b = 0; b < buckets; ++b) {
+            while (seg + 1 < n && offsets_[seg + 1] <= double(b) * width) ++seg;
+            bucketSeg_[size_t(b)] = seg;
+        }
+    }
+
+    std::vector<int> live;
+    for (int i = firstLive_; i <= lastLive_; ++i)
+        if (offsets_[i + 1] > offsets_[i]) live.push_back(i);
+    boxTree_.clear();
+    boxTree_.reserve(live.empty() ? 0 : 2 * live.size() - 1);
+    if (!live.empty()) BuildBoxTree(live, 0, int(live.size()));
+
     // A listener may add or remove listeners, or edit the path again; it runs on this snapshot.
     const auto snapshot = listeners_;
     for (const auto& entry : snapshot) entry.second();
@@ -132,9 +182,32 @@ void BezierPath::CopyRoad(const BezierPath& other) {
     offsets_ = other.offsets_;
     table_ = other.table_;
     speeds_ = other.speeds_;
+    bucketSeg_ = other.bucketSeg_;
+    invBucket_ = other.invBucket_;
+    boxTree_ = other.boxTree_;
     length_ = other.length_;
     firstLive_ = other.firstLive_;
     lastLive_ = other.lastLive_;
+}
+
+// Neighbouring segments go together: a road's consecutive pieces lie side by side, so the boxes
+// of a run of them stay tight.
+int BezierPath::BuildBoxTree(const std::vector<int>& live, int lo, int hi) {
+    const int at = int(boxTree_.size());
+    boxTree_.emplace_back();
+    if (hi - lo == 1) {
+        const Cubic& k = cubics_[live[lo]];
+        boxTree_[at] = {k.boxMin, k.boxMax, live[lo], -1};
+        return at;
+    }
+    const int mid = (lo + hi) / 2;
+    const int first = BuildBoxTree(live, lo, mid);
+    const int second = BuildBoxTree(live, mid, hi);
+    BoxNode& node = boxTree_[at];
+    node.boxMin = glm::min(boxTree_[first].boxMin, boxTree_[second].boxMin);
+    node.boxMax = glm::max(boxTree_[first].boxMax, boxTree_[second].boxMax);
+    node.second = second;
+    return at;
 }
 
 std::vector<BezierSegment> BezierPath::SmoothThrough(const std::vector<Vec3>& points, float tension) {
@@ -193,12 +266,20 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
 
     // The last segment starting at or before d. Zero-length segments share their start with the
     // next one, so this always lands on a segment of real length.
+    // Both searches start from a guess and walk: the bucket of d, then the knot where s would
+    // fall if arc length grew evenly with the parameter (nearly so on a road). The walks end on
+    // the same entries a binary search finds.
     const int n = int(segs_.size());
-    const int seg = int(std::upper_bound(offsets_.begin(), offsets_.begin() + n, d) - offsets_.begin()) - 1;
+    int seg = bucketSeg_[size_t(std::min(int(d * invBucket_), int(bucketSeg_.size()) - 1))];
+    while (seg > 0 && offsets_[seg] > d) --seg;  // rounding may put d in the next bucket
+    while (seg + 1 < n && offsets_[seg + 1] <= d) ++seg;
     const double s = d - offsets_[seg];
     const double* row = &table_[size_t(seg) * (kTableSteps + 1)];
-    int k = int(std::upper_bound(row, row + kTableSteps + 1, s) - row) - 1;
-    k = std::clamp(k, 0, kTableSteps - 1);
+    const double segLength = row[kTableSteps];
+    int k = std::clamp(int(s / segLength * kTableSteps), 0, kTableSteps);
+    while (k < kTableSteps && row[k + 1] <= s) ++k;
+    while (k > 0 && row[k] > s) --k;
+    k = std::min(k, kTableSteps - 1);
 
     const double t0 = double(k) / kTableSteps;
     double lo = t0, hi = double(k + 1) / kTableSteps;
@@ -286,50 +367,83 @@ Vec3 BezierPath::TangentAtDistance(float d, EndOfPathMode mode) const {
 }
 
 Quat BezierPath::RotationAtDistance(float d, EndOfPathMode mode) const {
-    return LookRotation(TangentAtDistance(d, mode), kVecUp);
+    if (segs_.empty()) return LookRotation(kVecForward, kVecUp);
+    const Place at = PlaceAt(MapDistance(d, mode));
+    return UprightRotation(UnitTangent(at.seg, at.t));
 }
 
 BezierPath::Pose BezierPath::PoseAtDistance(float d, EndOfPathMode mode) const {
     if (segs_.empty()) return {Vec3(0.0f), LookRotation(kVecForward, kVecUp)};
     const Place at = PlaceAt(MapDistance(d, mode));
-    return {PositionAt(at), LookRotation(ToF(UnitTangent(at.seg, at.t)), kVecUp)};
+    return {PositionAt(at), UprightRotation(UnitTangent(at.seg, at.t))};
+}
+
+void BezierPath::NearestOnSegment(int i, const dvec3& p, double& best, int& bestSeg, double& bestT) const {
+    const Cubic& k = cubics_[i];
+    // d/dt |B(t) - p|^2 / 2 = (B - p) . B', a quintic; its roots and the ends are the candidates.
+    const dvec3 q = k.d - p;
+    const double poly[6] = {
+        glm::dot(q, k.c),
+        glm::dot(k.c, k.c) + 2.0 * glm::dot(q, k.b),
+        3.0 * glm::dot(k.b, k.c) + 3.0 * glm::dot(k.a, q),
+        4.0 * glm::dot(k.a, k.c) + 2.0 * glm::dot(k.b, k.b),
+        5.0 * glm::dot(k.a, k.b),
+        3.0 * glm::dot(k.a, k.a),
+    };
+    double cand[7];
+    int count = RealRoots(poly, 5, 0.0, 1.0, cand);
+    cand[count++] = 0.0;
+    cand[count++] = 1.0;
+    for (int j = 0; j < count; ++j) {
+        const dvec3 off = Point(i, cand[j]) - p;
+        const double dist2 = glm::dot(off, off);
+        // Within a segment the first candidate of a tie wins; between segments the earlier one.
+        if (dist2 < best || (dist2 == best && i < bestSeg)) {
+            best = dist2;
+            bestSeg = i;
+            bestT = cand[j];
+        }
+    }
 }
 
 float BezierPath::ClosestDistanceAlongPath(const Vec3& point) const {
-    if (lastLive_ < 0) return 0;
+    if (boxTree_.empty()) return 0;
     const dvec3 p = ToD(point);
     double best = std::numeric_limits<double>::infinity();
     int bestSeg = firstLive_;
     double bestT = 0;
-    for (int i = firstLive_; i <= lastLive_; ++i) {
-        if (offsets_[i + 1] <= offsets_[i]) continue;
-        const Cubic& k = cubics_[i];
-        // The curve lies in its control points' box, so a box farther than the best is skipped.
-        const dvec3 outside = glm::max(glm::max(k.boxMin - p, p - k.boxMax), dvec3(0.0));
-        if (glm::dot(outside, outside) > best) continue;
-
-        // d/dt |B(t) - p|^2 / 2 = (B - p) . B', a quintic; its roots and the ends are the candidates.
-        const dvec3 q = k.d - p;
-        const double poly[6] = {
-            glm::dot(q, k.c),
-            glm::dot(k.c, k.c) + 2.0 * glm::dot(q, k.b),
-            3.0 * glm::dot(k.b, k.c) + 3.0 * glm::dot(k.a, q),
-            4.0 * glm::dot(k.a, k.c) + 2.0 * glm::dot(k.b, k.b),
-            5.0 * glm::dot(k.a, k.b),
-            3.0 * glm::dot(k.a, k.a),
-        };
-        double cand[7];
-        int count = RealRoots(poly, 5, 0.0, 1.0, cand);
-        cand[count++] = 0.0;
-        cand[count++] = 1.0;
-        for (int j = 0; j < count; ++j) {
-            const dvec3 off = Point(i, cand[j]) - p;
-            const double dist2 = glm::dot(off, off);
-            if (dist2 < best) {
-                best = dist2;
-                bestSeg = i;
-                bestT = cand[j];
-            }
+    // The curve lies in its control points' box, so a box farther than the best is skipped;
+    // boxes are opened nearest first, so the best is close early and most of the road is never
+    // looked at. The stack holds the farther child of each node on the way down, so no more
+    // entries than the balanced tree is deep, plus one (64 hold any road that fits in memory).
+    auto boxDist2 = [&p](const BoxNode& n) {
+        const dvec3 outside = glm::max(glm::max(n.boxMin - p, p - n.boxMax), dvec3(0.0));
+        return glm::dot(outside, outside);
+    };
+    struct Open {
+        int node;
+        double dist2;
+    };
+    Open stack[64];
+    int top = 0;
+    stack[top++] = {0, boxDist2(boxTree_[0])};
+    while (top > 0) {
+        const Open o = stack[--top];
+        if (o.dist2 > best) continue;
+        const BoxNode& n = boxTree_[size_t(o.node)];
+        if (n.seg >= 0) {
+            NearestOnSegment(n.seg, p, best, bestSeg, bestT);
+            continue;
+        }
+        const int a = o.node + 1, b = n.second;
+        const double da = boxDist2(boxTree_[size_t(a)]), db = boxDist2(boxTree_[size_t(b)]);
+        // The nearer child goes on top; on equal boxes the earlier segments come first.
+        if (da <= db) {
+            if (db <= best) stack[top++] = {b, db};
+            if (da <= best) stack[top++] = {a, da};
+        } else {
+            if (da <= best) stack[top++] = {a, da};
+            if (db <= best) stack[top++] = {b, db};
         }
     }
     return float(offsets_[bestSeg] + ArcLength(bestSeg, bestT));

@@ -7,9 +7,12 @@
 // scene objects here.
 //
 // Distances are metres along the curve. Each segment keeps a table of cumulative arc length and
-// speed at 65 evenly spaced parameters; a lookup is a binary search over segments, one inside the
-// table, a Hermite guess between the two knots and a Gauss-Legendre check of it (with Newton
-// steps if the check fails), so a sample is O(log n) and allocates nothing. Everything is
+// speed at 65 evenly spaced parameters; a lookup starts from a table of distance buckets and a
+// guessed knot and walks a step or two to the right ones, makes a Hermite guess between the two
+// knots and a Gauss-Legendre check of it (with Newton steps if the check fails), so a sample
+// costs the same on any length of road and allocates nothing. The nearest-point search walks a
+// tree of the segments' boxes, nearest first, and solves only the segments that could hold a
+// nearer point. Everything is
 // computed in double and only handed out as float: on a 550 m road positions agree with a dense
 // polyline to about 0.02 mm, which is the float rounding of the coordinates.
 //
@@ -107,10 +110,22 @@ private:
         int seg;
         double t;
     };
+    // A node of the box tree over the live segments, which the nearest-point search walks
+    // nearest box first: a leaf holds one segment (`seg` >= 0), an inner node its two children
+    // (the first right after it, the second at `second`).
+    struct BoxNode {
+        glm::dvec3 boxMin, boxMax;
+        int seg = -1;
+        int second = -1;
+    };
 
     static constexpr int kTableSteps = 64;  // table entries per segment, plus one
 
     void CopyRoad(const BezierPath& other);
+    int BuildBoxTree(const std::vector<int>& live, int lo, int hi);
+    // The nearest point of segment `seg` to p, if nearer than `best` (ties go to the earlier
+    // segment): updates best, bestSeg and bestT.
+    void NearestOnSegment(int seg, const glm::dvec3& p, double& best, int& bestSeg, double& bestT) const;
     double MapDistance(double d, EndOfPathMode mode) const;
     Place PlaceAt(double d) const;  // d already in [0, Length]
     Vec3 PositionAt(const Place& at) const;
@@ -125,6 +140,11 @@ private:
     std::vector<double> offsets_;  // start distance of each segment, then the total length
     std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
     std::vector<double> speeds_;   // |B'| at the same knots
+    std::vector<BoxNode> boxTree_;  // root first; empty when no segment has length
+    // Segment lookup by distance: bucket b of width length_ / buckets holds the last segment
+    // starting at or before b times the width, so a lookup walks a step or two from there.
+    std::vector<int> bucketSeg_;
+    double invBucket_ = 0;
     double length_ = 0;
     int firstLive_ = 0, lastLive_ = -1;  // first and last segment of non-zero length
 

@@ -100,7 +100,7 @@ void BroadPhase::Insert(int id) {
 void BroadPhase::Erase(int id) {
     Entry& e = entries_[size_t(id)];
     e.present = false;
-    auto drop = [id](std::vector<int>& v) {
+    auto drop = [id](auto& v) {
         // Keeps the order of the others, so queries answer in the same order on every run.
         auto it = std::find(v.begin(), v.end(), id);
         if (it != v.end()) v.erase(it);
@@ -113,7 +113,9 @@ void BroadPhase::Erase(int id) {
         for (int y = e.range.lo[1]; y <= e.range.hi[1]; ++y)
             for (int z = e.range.lo[2]; z <= e.range.hi[2]; ++z) {
                 auto it = cells_.find(Key(x, y, z));
-                if (it != cells_.end()) drop(it->second);
+                if (it == cells_.end()) continue;
+                drop(it->second);
+                if (it->second.empty()) cells_.erase(it);
             }
 }
 
@@ -124,7 +126,8 @@ void BroadPhase::NextStamp() {
     }
 }
 
-void BroadPhase::Visit(const std::vector<int>& ids, std::vector<int>& out) {
+template <class List>
+void BroadPhase::Visit(const List& ids, std::vector<int>& out) {
     for (int id : ids) {
         Entry& e = entries_[size_t(id)];
         if (e.stamp == stamp_) continue;

@@ -5,9 +5,15 @@
 // ones (the cars), so a volume stays in its cells until it moves to other cells; a query only
 // reads the few cells around the moving volume, whatever the size of the level. Volumes too big
 // for the grid (a drift zone over half the level) sit in a short list every query reads.
+//
+// A cell that empties is dropped, so the cells held are those some volume touches now, not every
+// cell a car ever drove through; the cells and their lists live in a pool of their own, so a car
+// moving on into cells it never touched reuses what the cells it left gave back and the step
+// allocates nothing once the level has run a little.
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -57,12 +63,15 @@ private:
     Range RangeOf(const Aabb& b, bool* large) const;
     void Insert(int id);
     void Erase(int id);
-    void Visit(const std::vector<int>& ids, std::vector<int>& out);
+    template <class List>
+    void Visit(const List& ids, std::vector<int>& out);
     void NextStamp();
 
     float cellSize_;
     float invCell_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    // Declared before the cells, which give their memory back to it when they go.
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::unordered_map<uint64_t, std::pmr::vector<int>> cells_{&pool_};
     std::vector<Entry> entries_;
     std::vector<int> large_;
     Aabb extent_{};  // grows to hold every volume ever inserted; bounds endless rays

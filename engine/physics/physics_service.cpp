@@ -32,8 +32,11 @@ void PhysicsService::Register(Collider& c) {
     } else {
         i = int(proxies_.size());
         proxies_.emplace_back();
+        // Room for every slot to be freed, so that taking a gate out allocates nothing.
+        freeSlots_.reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[size_t(i)];
+    if (p.partners.capacity() < kPartnerRoom) p.partners.reserve(kPartnerRoom);
     p.collider = &c;
     p.object = &c.gameObject();
     p.partners.clear();
@@ -58,11 +61,17 @@ void PhysicsService::Unregister(Collider& c) {
     if (w != watched_.end()) {
         w->second.erase(std::find(w->second.begin(), w->second.end(), i));
         if (w->second.empty()) {
-            watched_.erase(w);
             t.SetWatcher(nullptr);
+            // A live object keeps its entry: the car switches its collider off at every gate and
+            // on again 0.3 s later, and the entry is there for it without an allocation.
+            if (!p.object->IsAlive()) watched_.erase(w);
         }
     }
+    // The slot keeps its partner list's memory for the collider that takes it next.
+    std::vector<int> partners = std::move(p.partners);
+    partners.clear();
     p = Proxy{};
+    p.partners = std::move(partners);
     freeSlots_.push_back(i);
 }
 
@@ -71,6 +80,9 @@ void PhysicsService::OnObjectDestroyed(GameObject& obj) {
     // removal step: take them out at once so no ray or query meets them meanwhile.
     for (const auto& comp : obj.Components())
         if (auto* c = dynamic_cast<Collider*>(comp.get())) Unregister(*c);
+    // The entry an earlier switch-off left, which no new object may find at this address.
+    auto w = watched_.find(&obj.transform());
+    if (w != watched_.end() && w->second.empty()) watched_.erase(w);
 }
 
 void PhysicsService::MarkShapeDirty(Collider& c) {
@@ -189,7 +201,9 @@ void PhysicsService::UpdatePairs() {
         }
     }
     pairsDirty_.clear();
-    std::stable_sort(enters_.begin(), enters_.end(), [](const PendingEnter& x, const PendingEnter& y) {
+    // A pair begins once, so no two entries share both serials: a plain sort gives the one order
+    // (and, unlike a stable sort, needs no buffer).
+    std::sort(enters_.begin(), enters_.end(), [](const PendingEnter& x, const PendingEnter& y) {
         return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
     });
 }

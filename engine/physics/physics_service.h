@@ -66,6 +66,9 @@ public:
 private:
     friend class Collider;
 
+    // Contacts a collider has room for from its registration (at load): a gate's first contact
+    // with the car, or the car among a gate, a pickup and the ground, then allocates nothing.
+    static constexpr size_t kPartnerRoom = 8;
     struct Proxy {
         Collider* collider = nullptr;  // null: free slot
         GameObject* object = nullptr;

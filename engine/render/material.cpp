@@ -56,6 +56,7 @@ PropertyValue& PropertySet::Slot(PropertyId id, PropertyType type) {
             return v;
         }
     if (id != prop::kColor) onlyColor_ = false;
+    if (values_.capacity() < kRoom) values_.reserve(kRoom);
     values_.push_back({id, type, {}, 0, nullptr});
     return values_.back();
 }

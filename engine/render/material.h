@@ -8,6 +8,8 @@
 // integer compares.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,9 +49,23 @@ struct PropertyValue {
     const Texture* texture = nullptr;
 };
 
-// A small flat list of values, last write wins.
+// A small flat list of values, last write wins. A list holds room for a handful from its first
+// value on, and a copy keeps the room it has: a renderer's block that takes a decal's texture and
+// tint mid-level (a copy of the override's block) then needs no allocation in that frame.
 class PropertySet {
 public:
+    static constexpr size_t kRoom = 8;
+    PropertySet() = default;
+    PropertySet(const PropertySet&) = default;
+    PropertySet(PropertySet&&) = default;
+    PropertySet& operator=(PropertySet&&) = default;
+    PropertySet& operator=(const PropertySet& other) {
+        if (this == &other) return *this;
+        if (values_.capacity() < kRoom && !other.values_.empty()) values_.reserve(std::max(kRoom, other.values_.size()));
+        values_.assign(other.values_.begin(), other.values_.end());
+        onlyColor_ = other.onlyColor_;
+        return *this;
+    }
     void SetColor(PropertyId id, const Color& c) { SetVector(id, c.ToVec4()); }
     void SetVector(PropertyId id, const Vec4& v);
     void SetFloat(PropertyId id, float f);

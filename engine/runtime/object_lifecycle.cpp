@@ -28,6 +28,7 @@ void Runtime::RegisterComponent(Component* c) {
             HoldActivation(o);
         } else {
             c->created_ = true;
+            ++creationHooksRun_;
             c->OnCreated();
             if (c->IsAlive() && c->enabled_ && o.activeInHierarchy_ && !o.destroyed_) EnableComponent(*c);
         }
@@ -61,6 +62,7 @@ void Runtime::RunActivation(GameObject& obj) {
         if (!c.IsAlive()) continue;
         if (!c.created_) {
             c.created_ = true;
+            ++creationHooksRun_;
             c.OnCreated();
         }
         if (c.IsAlive() && c.enabled_ && obj.activeInHierarchy_ && !obj.destroyed_) EnableComponent(c);
@@ -153,20 +155,35 @@ void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Runtime::RemoveDestroyed() {
+    // The lists of a round are members kept from frame to frame (swapped, so a hook's Destroy
+    // fills the other one), so that taking a gate or a pickup out of the level allocates nothing
+    // once a few have gone. A removal started by a hook of this one (a scene unloaded from a
+    // destroy hook) works on lists of its own.
+    if (removingNow_) {
+        Removing own;
+        RemoveDestroyed(own);
+        return;
+    }
+    removingNow_ = true;
+    RemoveDestroyed(removing_);
+    removingNow_ = false;
+}
+
+void Runtime::RemoveDestroyed(Removing& lists) {
     // The hooks that run here may destroy more; the next round takes those.
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !pendingComponentRemovals_.empty()); ++round) {
-        std::vector<GameObject*> queue;
-        queue.swap(destroyQueue_);
-        std::vector<Component*> removals;
-        removals.swap(pendingComponentRemovals_);
+        lists.queue.clear();
+        lists.queue.swap(destroyQueue_);
+        lists.removals.clear();
+        lists.removals.swap(pendingComponentRemovals_);
 
-        RemoveSingleComponents(removals);
-        const std::vector<GameObject*> roots = DestroyedRoots(queue);
-        std::vector<GameObject*> all;
-        for (GameObject* r : roots) CollectSubtree(*r, all);
-        RunDestroyHooks(all);
-        for (GameObject* r : roots) r->DetachFromParentOrScene();
-        ForgetDestroyedObjects(all);
+        RemoveSingleComponents(lists.removals);
+        DestroyedRoots(lists.queue, lists.roots);
+        lists.all.clear();
+        for (GameObject* r : lists.roots) CollectSubtree(*r, lists.all);
+        RunDestroyHooks(lists.all);
+        for (GameObject* r : lists.roots) r->DetachFromParentOrScene();
+        ForgetDestroyedObjects(lists.all, lists.gone);
     }
     CloseUpUpdateLists();
 }
@@ -195,13 +212,12 @@ void Runtime::RemoveSingleComponents(const std::vector<Component*>& removals) {
 
 // The roots of the destroyed subtrees, each once: an object whose parent is also destroyed goes
 // with it.
-std::vector<GameObject*> Runtime::DestroyedRoots(const std::vector<GameObject*>& queue) {
-    std::vector<GameObject*> roots;
+void Runtime::DestroyedRoots(const std::vector<GameObject*>& queue, std::vector<GameObject*>& roots) {
+    roots.clear();
     for (GameObject* o : queue)
         if (o && !(o->transform_.parent_ && o->transform_.parent_->gameObject().destroyed_)) roots.push_back(o);
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-    return roots;
 }
 
 // OnDisabled of every component of the dying objects, then OnDestroyed of those created.
@@ -222,10 +238,10 @@ void Runtime::RunDestroyHooks(const std::vector<GameObject*>& all) {
 }
 
 // Takes the dead objects and their components out of every list, and frees them. Sorts `all`.
-void Runtime::ForgetDestroyedObjects(std::vector<GameObject*>& all) {
+void Runtime::ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<const Component*>& gone) {
     // One pass over the lists, not one per removed component: a scene unload removes
     // thousands at once.
-    std::vector<const Component*> gone;
+    gone.clear();
     for (GameObject* o : all)
         for (auto& c : o->components_) gone.push_back(c.get());
     std::sort(gone.begin(), gone.end());

@@ -64,6 +64,7 @@ void Runtime::RunStartHooks() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        ++creationHooksRun_;  // a start hook is the first showing's work too
         c->OnStart();
     }
     startQueue_.clear();
@@ -79,6 +80,11 @@ void Runtime::RunUpdates(bool late) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
+        }
+        // Both hooks are Component's empty ones: the type has no per-frame work, ever.
+        if (c->emptyUpdate_ && c->emptyLateUpdate_ && updatables_[i] == c) {
+            updatables_[i] = nullptr;
+            listsHaveHoles_ = true;
         }
     }
 }

@@ -50,6 +50,10 @@ public:
     // (a fixed-step run passes frame * dt, so that times carry no sum-of-floats drift).
     void Frame(float unscaledDelta, double unscaledTimeAtStart = -1);
     const Time& GetTime() const { return time_; }
+    // How many components have run their creation or start hook so far: a frame that raises it made or
+    // first showed something (a pool's new batch, a part's first showing), the work a level
+    // does once, which benchmarks tell apart from its steady frames.
+    uint64_t CreationHooksRun() const { return creationHooksRun_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
 
     // --- services ---
@@ -152,11 +156,13 @@ private:
     void RunUpdates(bool late);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
+    struct Removing;
+    void RemoveDestroyed(Removing& lists);
     // The steps of RemoveDestroyed, in order.
     void RemoveSingleComponents(const std::vector<Component*>& removals);
-    std::vector<GameObject*> DestroyedRoots(const std::vector<GameObject*>& queue);
+    void DestroyedRoots(const std::vector<GameObject*>& queue, std::vector<GameObject*>& roots);
     void RunDestroyHooks(const std::vector<GameObject*>& all);
-    void ForgetDestroyedObjects(std::vector<GameObject*>& all);
+    void ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<const Component*>& gone);
     void CloseUpUpdateLists();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
@@ -179,6 +185,14 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingComponentRemovals_;
+    // RemoveDestroyed's working lists, kept with their capacity.
+    struct Removing {
+        std::vector<GameObject*> queue, roots, all;
+        std::vector<Component*> removals;
+        std::vector<const Component*> gone;
+    } removing_;
+    bool removingNow_ = false;
+    uint64_t creationHooksRun_ = 0;
     std::map<std::string, GameObject*> prefabs_;
     uint64_t nextCreationOrder_ = 1;
     int activationHold_ = 0;

@@ -105,10 +105,18 @@ std::vector<Canvas*> UIService::CanvasesInOrder() const {
 }
 
 GameObject* UIService::HitTest(const Vec2& p, int w, int h) const {
-    const std::vector<Canvas*> order = CanvasesInOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (GameObject* o = (*it)->HitTest(p, w, h)) return o;
-    return nullptr;
+    // The top of CanvasesInOrder that is hit, without making the ordered list (a touch on the
+    // road goes through here every time): the highest sort order, of equals the last enabled.
+    GameObject* top = nullptr;
+    int topOrder = 0;
+    for (Canvas* c : canvases_) {
+        if (top && c->SortOrder() < topOrder) continue;
+        if (GameObject* o = c->HitTest(p, w, h)) {
+            top = o;
+            topOrder = c->SortOrder();
+        }
+    }
+    return top;
 }
 
 UIButton* UIService::ButtonAt(const Vec2& p, int w, int h) const {

@@ -3,6 +3,7 @@
 // digits), so the result does not depend on the standard library's own rounding of halves.
 #include "game/helpers/currency_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,68 +15,97 @@ namespace {
 
 constexpr int kDigits = 7;
 
-}  // namespace
-
-std::string CurrencyUtils::FormatGeneral(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return "Infinity";
-    if (value == 0.0f) return "0";
+// Writes the general format of `value` at `out` (room for 32 characters) and returns its
+// length. In a buffer rather than in strings: a price label is rewritten at every gate, and a
+// text this short then fits a string without a heap allocation.
+size_t FormatGeneralTo(float value, char* out) {
+    auto put = [out](const char* text) {
+        const size_t n = std::strlen(text);
+        std::memcpy(out, text, n);
+        return n;
+    };
+    if (std::isnan(value)) return put("NaN");
+    if (std::isinf(value)) return put("Infinity");
+    if (value == 0.0f) return put("0");
 
     // d.ddd...e±X with every digit of the exact value.
     char buf[200];
     std::snprintf(buf, sizeof buf, "%.150e", double(std::fabs(value)));
     const char* e = std::strchr(buf, 'e');
     int exponent = std::atoi(e + 1);
-    std::string digits;
-    for (const char* p = buf; p < e; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
-
-    const bool roundUp = digits.size() > size_t(kDigits) && digits[size_t(kDigits)] >= '5';
-    digits.resize(size_t(kDigits), '0');
-    if (roundUp) {
+    // The first kDigits significant digits and the one after them, which rounds.
+    char digits[kDigits + 2];
+    int count = 0;
+    char next = '0';
+    for (const char* p = buf; p < e; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        if (count < kDigits) digits[count++] = *p;
+        else if (count == kDigits) {
+            next = *p;
+            ++count;
+        }
+    }
+    count = std::min(count, kDigits);
+    while (count < kDigits) digits[count++] = '0';
+    if (next >= '5') {
         int i = kDigits - 1;
-        while (i >= 0 && digits[size_t(i)] == '9') digits[size_t(i--)] = '0';
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
         if (i >= 0) {
-            ++digits[size_t(i)];
+            ++digits[i];
         } else {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
+            std::memmove(digits + 1, digits, kDigits - 1);
+            digits[0] = '1';
             ++exponent;
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0') --count;
 
-    std::string out;
+    size_t n = 0;
     if (exponent < -4 || exponent >= kDigits) {
-        out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += exp;
+        out[n++] = digits[0];
+        if (count > 1) {
+            out[n++] = '.';
+            for (int i = 1; i < count; ++i) out[n++] = digits[i];
+        }
+        n += size_t(std::snprintf(out + n, 16, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent)));
     } else if (exponent < 0) {
-        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i) out[n++] = '0';
+        for (int i = 0; i < count; ++i) out[n++] = digits[i];
     } else {
-        const size_t intLen = size_t(exponent) + 1;
-        if (digits.size() <= intLen) {
-            out = digits + std::string(intLen - digits.size(), '0');
-        } else {
-            out = digits.substr(0, intLen) + "." + digits.substr(intLen);
+        const int intLen = exponent + 1;
+        for (int i = 0; i < std::max(count, intLen); ++i) {
+            if (i == intLen) out[n++] = '.';
+            out[n++] = i < count ? digits[i] : '0';
         }
     }
-    return out;
+    return n;
+}
+
+}  // namespace
+
+std::string CurrencyUtils::FormatGeneral(float value) {
+    char out[32];
+    return std::string(out, FormatGeneralTo(value, out));
 }
 
 std::string CurrencyUtils::ConvertPriceToString(float price) {
     const float a = std::fabs(price);
-    std::string text;
+    char out[40];
+    size_t n = 0;
+    if (!(price >= 0.0f)) out[n++] = '-';
+    out[n++] = '$';
     if (a >= 1000000.0f) {
-        text = FormatGeneral(a / 1000000.0f) + "M";
+        n += FormatGeneralTo(a / 1000000.0f, out + n);
+        out[n++] = 'M';
     } else if (a >= 1000.0f) {
-        text = FormatGeneral(a / 1000.0f) + "K";
+        n += FormatGeneralTo(a / 1000.0f, out + n);
+        out[n++] = 'K';
     } else {
-        text = FormatGeneral(a);
+        n += FormatGeneralTo(a, out + n);
     }
-    return (price >= 0.0f ? "$" : "-$") + text;
+    return std::string(out, n);
 }
 
 }  // namespace game::helpers

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"
@@ -15,19 +16,20 @@ namespace tools::extensions {
 
 class ComponentExtensions {
 public:
-    // `component` may be null or destroyed. Prefer the Ref form for anything kept across
+    // `component` may be null or destroyed. The name is a view: a check that passes (every
+    // frame's case) makes no string of it. Prefer the Ref form for anything kept across
     // frames: a raw pointer to a freed object cannot be tested.
-    static bool IsNotNull(const engine::Object* component, const std::string& refComponentName,
+    static bool IsNotNull(const engine::Object* component, std::string_view refComponentName,
                           const engine::GameObject* refTransform);
-    static bool IsNotNull(const engine::Object* component, const std::string& refComponentName,
+    static bool IsNotNull(const engine::Object* component, std::string_view refComponentName,
                           const engine::Transform* refTransform) {
         return IsNotNull(component, refComponentName, refTransform ? &refTransform->gameObject() : nullptr);
     }
-    static bool IsNotNull(const engine::Object* component, const std::string& refComponentName, std::nullptr_t) {
+    static bool IsNotNull(const engine::Object* component, std::string_view refComponentName, std::nullptr_t) {
         return IsNotNull(component, refComponentName, static_cast<const engine::GameObject*>(nullptr));
     }
     template <class T, class Holder>
-    static bool IsNotNull(const engine::Ref<T>& component, const std::string& refComponentName, Holder refTransform) {
+    static bool IsNotNull(const engine::Ref<T>& component, std::string_view refComponentName, Holder refTransform) {
         return IsNotNull(component.Get(), refComponentName, refTransform);
     }
 };

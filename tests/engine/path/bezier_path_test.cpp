@@ -157,6 +157,31 @@ TEST(BezierPathRotation, ClosedSmoothRoadLoopsWithoutAKink) {
     EXPECT_GT(glm::dot(before, after), std::cos(glm::radians(1.0f) / 2));
 }
 
+// The rotation is built from the tangent's heading and climb rather than through a matrix; it
+// must be LookRotation(tangent, up) to the float rounding, sign included (callers compare
+// rotations by their dot product), on every heading: a road that circles a full turn both ways
+// and climbs and dips, plus the shapes with their loop (vertical tangents) and hairpin.
+TEST(BezierPathRotation, IsLookRotationOfTheTangentOnEveryHeading) {
+    std::vector<Vec3> spiral;
+    for (int i = 0; i <= 48; ++i) {
+        const float a = 0.3f * float(i);
+        spiral.push_back({40.0f * std::sin(a), 8.0f * std::sin(0.7f * a), 40.0f * std::cos(a) + 0.5f * float(i)});
+    }
+    std::vector<std::vector<BezierSegment>> roads = {BezierPath::SmoothThrough(spiral),
+                                                     BezierPath::SmoothThrough({spiral.rbegin(), spiral.rend()})};
+    for (const auto& shape : Shapes()) roads.push_back(shape.segs);
+    for (const auto& segs : roads) {
+        const BezierPath path(segs);
+        for (float d = 0; d <= path.Length(); d += 0.37f) {
+            const Quat want = engine::LookRotation(path.TangentAtDistance(d), engine::kVecUp);
+            const Quat got = path.RotationAtDistance(d);
+            for (int c = 0; c < 4; ++c) ASSERT_NEAR(got[c], want[c], 2e-6f) << "at " << d << " component " << c;
+            const Quat pose = path.PoseAtDistance(d).rotation;
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(pose[c], got[c]) << d;
+        }
+    }
+}
+
 TEST(BezierPathSmoothThrough, PassesThroughPointsWithMatchingTangents) {
     const std::vector<Vec3> pts = {{0, 0, 0}, {2, 0, 5}, {30, 3, 40}, {31, 3, 42}, {0, 0, 90}};
     const auto segs = BezierPath::SmoothThrough(pts, 0.8f);
@@ -200,6 +225,34 @@ TEST(BezierPathClosest, MatchesBruteForceWithinAMillimetre) {
             const float got = path.ClosestDistanceAlongPath(p);
             EXPECT_NEAR(got, best->distance, kMm) << shape.name << " point " << p.x << "," << p.y << "," << p.z;
         }
+    }
+}
+
+// On a long road the search opens the nearest boxes first and skips the rest; against brute
+// force over 5 km of 200 segments (sampled every 4 mm, so near the road within a few mm), for
+// points on, beside and well off the road, and where the road passes near itself.
+TEST(BezierPathClosest, LongRoadMatchesBruteForce) {
+    std::vector<Vec3> pts;
+    for (int i = 0; i <= 200; ++i) {
+        const float a = 0.21f * float(i);
+        // Winds to and fro across a band, so distant parts of the road come close to each other.
+        pts.push_back({60.0f * std::sin(a) + 10.0f * std::sin(2.3f * a), 5.0f * std::sin(0.4f * a), 12.0f * float(i)});
+    }
+    const auto segs = BezierPath::SmoothThrough(pts);
+    const BezierPath path(segs);
+    const auto dense = DenseSamples(segs, 0.004);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> along(0, path.Length()), off(-30, 30);
+    for (int n = 0; n < 60; ++n) {
+        const Vec3 p = path.PositionAtDistance(along(rng)) + Vec3(n % 3 ? off(rng) : 0, off(rng) / 10, n % 4 ? 0 : off(rng));
+        const DenseSample* best = &dense[0];
+        double bestDist2 = 1e300;
+        for (const auto& s : dense) {
+            const glm::dvec3 o = s.position - glm::dvec3(p);
+            const double d2 = glm::dot(o, o);
+            if (d2 < bestDist2) bestDist2 = d2, best = &s;
+        }
+        EXPECT_NEAR(path.ClosestDistanceAlongPath(p), best->distance, 0.01) << p.x << "," << p.y << "," << p.z;
     }
 }
 
