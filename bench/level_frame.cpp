@@ -333,19 +333,20 @@ void BM_LevelFrameAllEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAllEffects)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
-// The busiest level (the third) played from its start tap to past its drag race by the game's
-// own autoplay, every frame timed and its allocations counted, and each frame put in a phase:
-// the finale (from the drag strip on), a gate contact (the contact's frame and the 0.3 s the
-// car's collider is off, with the swap, bounce and burst), a pickup (a cash's frame and its
-// 0.9 s burst), nitro (the boost's seconds), or the plain road. The counters give, per phase, the
-// steady frames, their mean and worst time in microseconds, their allocations and how many of
-// them allocated. Frames in which something is made or shown for the first time (a component's
-// creation hook runs: a part variant's first showing builds its mesh, the cash pool's first
-// batch is copied) are the level's one-off work and are counted apart ("first_showing_*"), as
-// are the first 30 frames after the start tap ("warm_up_*"). The level is played twice on one
-// runtime and the second play is the one reported: the first grows the run's own pools (routine
-// frames, tweens, trigger slots), as any earlier level of a session has. The measured drive ends
-// where the race does, before the completion writes the player's progress to disk.
+// The busiest level (the tenth, build index 13: every gate kind and pickup, then a gear race)
+// played from its start tap to past its drag race by the game's own autoplay, every frame timed and
+// its allocations counted, and each frame put in a phase: the finale (from the drag strip on), a
+// gate contact (the contact's frame and the 0.3 s the car's collider is off, with the swap, bounce
+// and burst), a pickup (a cash's frame and its 0.9 s burst), nitro (the boost's seconds), or the
+// plain road. The counters give, per phase, the steady frames, their mean and worst time in
+// microseconds, their allocations and how many of them allocated. Frames in which something is made
+// or shown for the first time (a component's creation hook runs: a part variant's first showing
+// builds its mesh, the cash pool's first batch is copied) are the level's one-off work and are
+// counted apart ("first_showing_*"), as are the first 30 frames after the start tap ("warm_up_*").
+// The level is played twice on one runtime and the second play is the one reported: the first grows
+// the run's own pools (routine frames, tweens, trigger slots), as any earlier level of a session
+// has. The measured drive ends where the race does, before the completion writes the player's
+// progress to disk.
 enum Phase { kRoad, kGate, kPickup, kNitro, kFinale, kPhases };
 const char* const kPhaseNames[kPhases] = {"road", "gate", "pickup", "nitro", "finale"};
 int g_phaseGate = 0, g_phaseCash = 0;
@@ -381,7 +382,7 @@ void BM_LevelFramePhases(benchmark::State& state) {
             return;
         }
       for (int play = 0; play < 2; ++play) {
-        if (!rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) {
+        if (!rt.LoadSceneNow(13, engine::LoadMode::Single, &errors)) {
             state.SkipWithError(errors.empty() ? "no content" : errors[0].c_str());
             return;
         }

@@ -1,10 +1,10 @@
-// A level's frames allocate nothing once it runs: the busiest level (the third), played by the
-// autoplay from the start tap to past its drag race, through its gates (the contact, the part
-// swap, the price label, the burst, the car's collider off and on again), its cash and bursts,
-// its nitro and the race. Frames in which a component runs its creation or start hook (a part's
-// first showing, the cash pool's first batch) are the level's one-off work and are left out, as
-// are the first frames after the start. Counting is exact, so this is no timing test; the time is
-// bench/level_frame.cpp's.
+// A level's frames allocate nothing once it runs: the busiest level (the tenth, every gate kind
+// and pickup, then a gear race), played by the autoplay from the start tap to past its drag race,
+// through its gates (the contact, the part swap, the price label, the burst, the car's collider
+// off and on again), its cash and bursts, its nitro and the race. Frames in which a component
+// runs its creation or start hook (a part's first showing, the cash pool's first batch) are the
+// level's one-off work and are left out, as are the first frames after the start. Counting is
+// exact, so this is no timing test; the time is bench/level_frame.cpp's.
 // (This file replaces the binary's operator new to count allocations; only one file may.)
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(LevelAllocations, TheBusiestLevelAllocatesNothingInItsSteadyFrames) {
     cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
     engine::Runtime rt(cfg);
     std::vector<std::string> errors;
-    ASSERT_TRUE(rt.LoadBuildList(&errors) && rt.LoadSceneNow(6, engine::LoadMode::Single, &errors))
+    ASSERT_TRUE(rt.LoadBuildList(&errors) && rt.LoadSceneNow(13, engine::LoadMode::Single, &errors))
         << (errors.empty() ? "" : errors[0]);
     // A run without --trace writes no trace; an in-memory one would grow.
     engine::TraceSink* trace = engine::TraceSink::Current();
@@ -85,7 +85,7 @@ TEST(LevelAllocations, TheBusiestLevelAllocatesNothingInItsSteadyFrames) {
     // second, on the level loaded afresh, is the one counted.
     PlayLevel(rt);
     ASSERT_TRUE(g_raceOver);
-    ASSERT_TRUE(rt.LoadSceneNow(6, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(rt.LoadSceneNow(13, engine::LoadMode::Single, &errors)) << (errors.empty() ? "" : errors[0]);
     const Play play = PlayLevel(rt);
 
     game::gates::GoodPartsGate::OnGoodPartsGateEntry.Unsubscribe(&Gate);
