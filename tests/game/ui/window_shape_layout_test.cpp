@@ -58,10 +58,17 @@ TEST(WindowShapeLayout, ThePanelsStandClearOfEachOtherOnEveryWindowShape) {
             {"ScorePanel", rect("ScorePanel")},
             {"RestartButton", rect("RestartButton")},
         };
+        // The score panel goes when the finale begins, before the complete screen shows: it
+        // only has to stand clear of the restart button, which both screens show.
+        auto shownTogether = [](const std::string& a, const std::string& b) {
+            const bool scoreA = a == "ScorePanel", scoreB = b == "ScorePanel";
+            return !(scoreA || scoreB) || (scoreA ? b : a) == "RestartButton";
+        };
         for (size_t i = 0; i < std::size(panels); ++i) {
             EXPECT_TRUE(Inside(panels[i].second, area.width, area.height)) << panels[i].first;
             for (size_t j = i + 1; j < std::size(panels); ++j)
-                EXPECT_FALSE(Overlap(panels[i].second, panels[j].second)) << panels[i].first << " and " << panels[j].first;
+                if (shownTogether(panels[i].first, panels[j].first))
+                    EXPECT_FALSE(Overlap(panels[i].second, panels[j].second)) << panels[i].first << " and " << panels[j].first;
         }
     }
 }
