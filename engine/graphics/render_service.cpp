@@ -62,7 +62,7 @@ void RenderService::DrawFrame() {
                                   cam->NearClip(), cam->FarClip());
         clear = cam->ClearColor();
     }
-    if (!renderer_ || !renderer_->IsReady()) return;
+    if (!drawing_ || !renderer_ || !renderer_->IsReady()) return;
 
     renderer_->BeginFrame(width_, height_, clear);
     renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
@@ -77,6 +77,8 @@ void RenderService::DrawFrame() {
         env.fogColor = l->FogColor();
         env.fogStart = l->FogStart();
         env.fogEnd = l->FogEnd();
+        env.sky = true;
+        env.skyColor = l->SkyColor();
         break;
     }
     renderer_->SetEnvironment(env);

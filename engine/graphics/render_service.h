@@ -58,6 +58,11 @@ public:
     int ScreenHeight() const { return height_; }
     Renderer* GetRenderer() { return renderer_.get(); }
     const DrawContext& LastContext() const { return ctx_; }
+    // Whether the Render stage draws. A headless run that saves screenshots draws only the frames
+    // it saves; the camera's context (WorldToScreen) is still worked out every frame.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
+    // The stats of the last frame drawn.
     RenderStats LastStats() const { return renderer_ ? renderer_->LastFrameStats() : RenderStats{}; }
 
     void Add(WorldDrawable* d) { world_.push_back(d); }
@@ -88,6 +93,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     DrawContext ctx_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine
