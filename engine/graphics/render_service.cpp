@@ -64,6 +64,7 @@ void RenderService::DrawFrame() {
     }
     if (!drawing_ || !renderer_ || !renderer_->IsReady()) return;
 
+    ++framesDrawn_;
     renderer_->BeginFrame(width_, height_, clear);
     renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
     Environment env;

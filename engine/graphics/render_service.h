@@ -7,6 +7,7 @@
 // surface for screenshots); headless runs keep the registrations and draw nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     // it saves; the camera's context (WorldToScreen) is still worked out every frame.
     void SetDrawing(bool on) { drawing_ = on; }
     bool Drawing() const { return drawing_; }
+    // How many frames the renderer has drawn in this run.
+    int64_t FramesDrawn() const { return framesDrawn_; }
     // The stats of the last frame drawn.
     RenderStats LastStats() const { return renderer_ ? renderer_->LastFrameStats() : RenderStats{}; }
 
@@ -94,6 +97,7 @@ private:
     std::vector<Light*> lights_;
     DrawContext ctx_;
     bool drawing_ = true;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine
