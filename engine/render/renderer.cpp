@@ -206,7 +206,7 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     height_ = height;
     Impl& im = *impl_;
     im.items.Clear();
-    if (!ready_) return;
+    if (!ready_ || planOnly_) return;
     glViewport(0, 0, width, height);
     im.state.SetDepth(true, true);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -424,7 +424,7 @@ void Renderer::EndFrame() {
                                : op.count * 2;
     }
     lastStats_ = stats;
-    if (ready_) im.Execute(white_.get(), env_, width_, height_);
+    if (ready_ && !planOnly_) im.Execute(white_.get(), env_, width_, height_);
 }
 
 Vec3 Renderer::WorldToScreen(const Vec3& world) const {

@@ -136,6 +136,9 @@ public:
                          const TextStyle& style);
 
     void EndFrame();
+    // Frames are gathered and planned but not drawn (no GL calls): what benchmarks time as the
+    // renderer's own CPU cost.
+    void SetPlanOnly(bool on) { planOnly_ = on; }
 
     // Where a world point lands on the screen with the current camera: pixels from the
     // bottom-left in x and y, and its depth along the camera's view (negative: behind it).
@@ -159,6 +162,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
+    bool planOnly_ = false;
     int width_ = 0, height_ = 0;
     Environment env_;
     RenderStats lastStats_;
