@@ -102,6 +102,27 @@ float Font::BakeSizeFor(float pixelSize) {
 // an outline up to kMaxOutline of the size reads no ink of the glyphs beside it.
 int Font::PaddingFor(float bakeSize) { return int(std::ceil(2.0f * kMaxOutline * bakeSize)) + 2; }
 
+// The last rows of a page are left out of the packing: a block of full coverage there lets plain
+// quads (the overlay's panels) draw from the page too, in one draw with the text over them.
+constexpr int kWhiteRows = 4;
+
+void Font::NewPage() const {
+    auto page = std::make_unique<Page>();
+    std::vector<uint8_t> pixels(size_t(kPageSize) * kPageSize);
+    for (int y = kPageSize - kWhiteRows; y < kPageSize; ++y)
+        for (int x = 0; x < kWhiteRows; ++x) pixels[size_t(y) * kPageSize + size_t(x)] = 255;
+    page->texture = Texture::Alpha("font_page" + std::to_string(pages_.size()), kPageSize, kPageSize, std::move(pixels));
+    stbtt_PackBegin(&page->pc, page->texture->EditPixels().data(), kPageSize, kPageSize - kWhiteRows, kPageSize,
+                    PaddingFor(kMinBake), nullptr);
+    pages_.push_back(std::move(page));
+}
+
+const Texture* Font::SolidPage(Vec2* uv) const {
+    if (pages_.empty()) NewPage();
+    *uv = Vec2(float(kWhiteRows / 2), float(kPageSize - kWhiteRows / 2)) / float(kPageSize);
+    return pages_.front()->texture.get();
+}
+
 const Font::Bake& Font::BakeFor(float pixelSize) const {
     const float size = BakeSizeFor(pixelSize);
     auto& slot = bakes_[int(size)];
@@ -135,11 +156,7 @@ const Font::Bake& Font::BakeFor(float pixelSize) const {
     };
     for (int attempt = 0; attempt < 2 && !bake->texture; ++attempt) {
         if (attempt == 1 || pages_.empty()) {
-            auto page = std::make_unique<Page>();
-            page->texture = Texture::Alpha("font_page" + std::to_string(pages_.size()), kPageSize, kPageSize,
-                                           std::vector<uint8_t>(size_t(kPageSize) * kPageSize));
-            stbtt_PackBegin(&page->pc, page->texture->EditPixels().data(), kPageSize, kPageSize, 0, padding, nullptr);
-            pages_.push_back(std::move(page));
+            NewPage();
             attempt = 1;
         }
         if (packInto(*pages_.back())) {

@@ -57,11 +57,15 @@ public:
     // The widest outline a glyph may be drawn with, as a fraction of its bake size: glyphs are
     // baked that far apart.
     static constexpr float kMaxOutline = 0.08f;
+    // The first glyph page and, in `uv`, a point of it with full coverage: a plain quad drawn from
+    // there shares a draw with the text around it.
+    const Texture* SolidPage(Vec2* uv) const;
 
 private:
     struct Bake;
     struct Page;
     static int PaddingFor(float bakeSize);
+    void NewPage() const;
     Font() = default;
     const Bake& BakeFor(float pixelSize) const;
 

@@ -307,7 +307,19 @@ void Renderer::SubmitBillboard(const Vec3& position, const Vec2& size, float rot
     IntoAtlas(im.atlas, im.items.worldQuads.back());
 }
 
-void Renderer::SubmitUIQuad(const UIQuad& quad) { render_detail::AppendUiQuad(impl_->items.ui, quad, white_.get()); }
+void Renderer::SubmitUIQuad(const UIQuad& quad) {
+    if (!quad.texture && font_) {
+        // A plain colour reads full coverage from the glyph page, so panels and their text share
+        // a draw.
+        UIQuad plain = quad;
+        Vec2 uv;
+        plain.texture = font_->SolidPage(&uv);
+        plain.uv = {uv.x, uv.y, uv.x, uv.y};
+        render_detail::AppendUiQuad(impl_->items.ui, plain, white_.get());
+        return;
+    }
+    render_detail::AppendUiQuad(impl_->items.ui, quad, white_.get());
+}
 
 namespace {
 // An outline in the glyph atlas's texels, and how far it widens a glyph's quad on each side in
