@@ -93,6 +93,7 @@ private:
     int width_ = 720, height_ = 1280;
     std::vector<WorldDrawable*> world_;
     std::vector<ScreenLayer*> screen_;
+    std::vector<ScreenLayer*> layers_;  // screen_ in drawing order, this frame
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     DrawContext ctx_;
