@@ -5,17 +5,26 @@
 //     on a renderer without a context, so no GL driver time is counted.
 //   BM_FrameWithGl: the same plus the GL calls, on the offscreen context. With llvmpipe the
 //     driver shades vertices on the calling thread, so this mostly measures Mesa.
+//   BM_LevelViewSubmission/N: the busiest view of the game's level at build index N (the autoplayed
+//     frame with the most draw calls, found by a first pass over the level): every drawable's
+//     Draw, the canvases, Submit and the plan, as the Render stage runs them, without the GL
+//     calls. BM_LevelViewWithGl/N: the same frame drawn.
 // Counters: draw calls, items and triangles per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The engine's headers come before any glm header: engine/core/math.h sets glm's options, and a
 // glm header seen first would build glm types with a different calling convention.
+#include "engine/graphics/render_service.h"
 #include "engine/platform/sdl/gl_context.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "game/autoplay/autoplay.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -127,6 +136,89 @@ void BM_FrameWithGl(benchmark::State& state) {
     Report(state, s.renderer);
 }
 BENCHMARK(BM_FrameWithGl)->Unit(benchmark::kMicrosecond);
+
+// A level played by the autoplayer up to its busiest view, on an offscreen context.
+struct LevelView {
+    std::unique_ptr<platform::GlSurface> surface;
+    std::unique_ptr<Runtime> rt;
+    RenderService* render = nullptr;
+    std::string error;
+    double at = 0;  // seconds into the level
+
+    // Plays the level from its load; with `stopAt` >= 0 stops after that many frames, otherwise
+    // plays it through and returns the frame with the most draw calls (sampled every 10 frames).
+    int Play(int buildIndex, int stopAt) {
+        rt.reset();
+        RuntimeConfig cfg;
+        cfg.contentDir = std::string(TUNERUN_SOURCE_DIR) + "/content";
+        cfg.rendering = true;
+        rt = std::make_unique<Runtime>(cfg);
+        render = &rt->Get<RenderService>();
+        render->SetScreenSize(720, 1280);
+        rt->GetInput().SetScreenSize(720, 1280);
+        std::vector<std::string> errors;
+        if (!render->Attach(&error) || !rt->LoadBuildList(&errors)) return -1;
+        if (buildIndex >= rt->SceneCount()) {
+            error = "no level at build index " + std::to_string(buildIndex);
+            return -1;
+        }
+        rt->Settings().SetInt("FirstTimePlaying", 1);
+        rt->Settings().SetInt("LastPlayedSceneIndex", buildIndex);
+        if (!rt->LoadSceneNow(0, LoadMode::Single, &errors)) return -1;
+        game::autoplay::Autoplay autoplay;
+        constexpr float kDt = 1.0f / 60.0f;
+        int busiest = -1, most = -1;
+        for (int f = 0; f < 90 * 60; ++f) {
+            if (f == stopAt) return f;
+            if (f > 60 && rt->ActiveSceneBuildIndex() != buildIndex) break;  // the next level loads
+            const bool sample = f % 10 == 0;
+            render->SetDrawing(sample);
+            autoplay(*rt, double(f) * kDt);
+            rt->Frame(kDt, double(f) * kDt);
+            if (sample && render->LastStats().drawCalls > most) {
+                most = render->LastStats().drawCalls;
+                busiest = f + 1;
+            }
+        }
+        return busiest;
+    }
+
+    bool Open(int buildIndex) {
+        surface = platform::CreateOffscreenSurface(720, 1280, &error);
+        if (!surface) return false;
+        const int busiest = Play(buildIndex, -1);
+        if (busiest < 0 || Play(buildIndex, busiest) < 0) return false;
+        at = double(busiest) / 60.0;
+        render->SetDrawing(true);
+        return true;
+    }
+};
+
+void LevelViewBench(benchmark::State& state, bool withGl) {
+    LevelView v;
+    if (!v.Open(int(state.range(0)))) {
+        state.SkipWithError(v.error.c_str());
+        return;
+    }
+    Renderer& r = *v.render->GetRenderer();
+    r.SetPlanOnly(!withGl);
+    for (auto _ : state) {
+        v.render->DrawFrame();
+        if (withGl) {
+            state.PauseTiming();
+            benchmark::DoNotOptimize(r.ReadPixels(0, 0, 1, 1));
+            state.ResumeTiming();
+        }
+    }
+    Report(state, r);
+    state.counters["at_seconds"] = v.at;
+}
+
+void BM_LevelViewSubmission(benchmark::State& state) { LevelViewBench(state, false); }
+BENCHMARK(BM_LevelViewSubmission)->ArgName("level")->DenseRange(4, 8)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelViewWithGl(benchmark::State& state) { LevelViewBench(state, true); }
+BENCHMARK(BM_LevelViewWithGl)->ArgName("level")->DenseRange(4, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,6 +60,13 @@ void FrameLoop::Resize(int width, int height) {
 bool FrameLoop::Frame(double delta) {
     const double frameTime = run_.Now();
     const long long framesBefore = run_.FramesRun();
+    // A headless run draws only the frames it saves: the simulation runs every frame either way,
+    // and nothing it does reads the picture back.
+    if (run_.Options().headless) {
+        bool due = false;
+        for (const auto& s : shots_) due = due || (!s.done && frameTime + 1e-9 >= s.seconds);
+        if (auto* rs = run_.GetRuntime().Find<RenderService>()) rs->SetDrawing(due);
+    }
     const bool more = run_.Step(delta);
     // A Step that ends the run draws nothing: what the surface holds is an older frame.
     const bool drew = run_.FramesRun() != framesBefore;

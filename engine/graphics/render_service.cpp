@@ -62,9 +62,10 @@ void RenderService::DrawFrame() {
                                   cam->NearClip(), cam->FarClip());
         clear = cam->ClearColor();
     }
-    if (!renderer_ || !renderer_->IsReady()) return;
+    if (!drawing_ || !renderer_ || !renderer_->IsReady()) return;
 
     renderer_->SetFrameArea(areaX_, areaY_, drawableWidth_, drawableHeight_);
+    ++framesDrawn_;
     renderer_->BeginFrame(width_, height_, clear);
     renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
     Environment env;
@@ -78,15 +79,20 @@ void RenderService::DrawFrame() {
         env.fogColor = l->FogColor();
         env.fogStart = l->FogStart();
         env.fogEnd = l->FogEnd();
+        env.sky = true;
+        env.skyColor = l->SkyColor();
         break;
     }
     renderer_->SetEnvironment(env);
     if (cam)
         for (size_t i = 0; i < world_.size(); ++i) world_[i]->Draw(*renderer_, ctx_);
-    std::vector<ScreenLayer*> layers = screen_;
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](ScreenLayer* a, ScreenLayer* b) { return a->SortOrder() < b->SortOrder(); });
-    for (ScreenLayer* l : layers) l->DrawScreen(*renderer_, width_, height_);
+    // Sorted in a list kept from frame to frame by a stable insertion sort (a handful of layers),
+    // so that drawing allocates nothing here once the list has grown.
+    layers_.assign(screen_.begin(), screen_.end());
+    for (size_t i = 1; i < layers_.size(); ++i)
+        for (size_t j = i; j > 0 && layers_[j]->SortOrder() < layers_[j - 1]->SortOrder(); --j)
+            std::swap(layers_[j], layers_[j - 1]);
+    for (ScreenLayer* l : layers_) l->DrawScreen(*renderer_, width_, height_);
     renderer_->EndFrame();
 }
 

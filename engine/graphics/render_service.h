@@ -7,6 +7,7 @@
 // surface for screenshots); headless runs keep the registrations and draw nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ public:
     int ScreenHeight() const { return height_; }
     Renderer* GetRenderer() { return renderer_.get(); }
     const DrawContext& LastContext() const { return ctx_; }
+    // Whether the Render stage draws. A headless run that saves screenshots draws only the frames
+    // it saves; the camera's context (WorldToScreen) is still worked out every frame.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
+    // How many frames the renderer has drawn in this run.
+    int64_t FramesDrawn() const { return framesDrawn_; }
+    // The stats of the last frame drawn.
     RenderStats LastStats() const { return renderer_ ? renderer_->LastFrameStats() : RenderStats{}; }
 
     void Add(WorldDrawable* d) { world_.push_back(d); }
@@ -95,9 +103,12 @@ private:
     int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     std::vector<WorldDrawable*> world_;
     std::vector<ScreenLayer*> screen_;
+    std::vector<ScreenLayer*> layers_;  // screen_ in drawing order, this frame
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     DrawContext ctx_;
+    bool drawing_ = true;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

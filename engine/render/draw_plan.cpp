@@ -16,7 +16,7 @@ namespace {
 auto Key(const MeshItem& a) {
     // Items that must keep their own blocks are told apart by the blocks' addresses.
     const uintptr_t w = a.shareable ? 0 : uintptr_t(a.whole), s = a.shareable ? 0 : uintptr_t(a.slot);
-    return std::make_tuple(uintptr_t(a.program), a.material->Id(), a.mesh->Id(), a.submesh, w, s);
+    return std::make_tuple(uintptr_t(a.program), a.material->Id(), a.mesh->Id(), a.indexStart, a.indexCount, w, s);
 }
 
 }  // namespace
@@ -36,6 +36,23 @@ void DrawPlan::PushInstance(const MeshItem& it) {
     std::memcpy(d.world, glm::value_ptr(it.world), sizeof d.world);
     std::memcpy(d.color, glm::value_ptr(it.color), sizeof d.color);
     instances_.push_back(d);
+}
+
+void DrawPlan::PushWorldQuad(const StreamQuad& q) {
+    const uint32_t quad = uint32_t(stream_.size() / 4);
+    stream_.insert(stream_.end(), q.v, q.v + 4);
+    DrawOp* last = ops_.empty() ? nullptr : &ops_.back();
+    if (last && last->kind == DrawOp::World && last->texture == q.texture) {
+        ++last->count;
+        return;
+    }
+    DrawOp op;
+    op.kind = DrawOp::World;
+    op.texture = q.texture;
+    op.blend = q.blend;
+    op.first = quad;
+    op.count = 1;
+    ops_.push_back(op);
 }
 
 void DrawPlan::Build(const FrameItems& items) {
@@ -66,6 +83,19 @@ void DrawPlan::Build(const FrameItems& items) {
         ops_.push_back(op);
         i = j;
     }
+    if (items.sky) {
+        // A quad over the whole clip square; the sky shader puts it at the far plane.
+        DrawOp op;
+        op.kind = DrawOp::Sky;
+        op.first = uint32_t(stream_.size() / 4);
+        op.count = 1;
+        const Color none{1, 1, 1, 1};
+        stream_.push_back(MakeVertex({-1, -1, 0}, 0, 0, none));
+        stream_.push_back(MakeVertex({1, -1, 0}, 1, 0, none));
+        stream_.push_back(MakeVertex({1, 1, 0}, 1, 1, none));
+        stream_.push_back(MakeVertex({-1, 1, 0}, 0, 1, none));
+        ops_.push_back(op);
+    }
     // Transparent: back to front, ties in submission order. World quads are copied into the
     // stream in that order, so neighbours with the same texture and blend become one draw.
     transparentOrder_.clear();
@@ -87,22 +117,14 @@ void DrawPlan::Build(const FrameItems& items) {
             ops_.push_back(op);
             continue;
         }
-        const StreamQuad& q = worldQuads[e.index];
-        const uint32_t quad = uint32_t(stream_.size() / 4);
-        stream_.insert(stream_.end(), q.v, q.v + 4);
-        DrawOp* last = ops_.empty() ? nullptr : &ops_.back();
-        if (last && last->kind == DrawOp::World && last->texture == q.texture && last->blend == q.blend) {
-            ++last->count;
-            continue;
-        }
-        DrawOp op;
-        op.kind = DrawOp::World;
-        op.texture = q.texture;
-        op.blend = q.blend;
-        op.first = quad;
-        op.count = 1;
-        ops_.push_back(op);
+        PushWorldQuad(worldQuads[e.index]);
     }
+    const std::vector<StreamQuad>& text = items.worldText;
+    textOrder_.resize(text.size());
+    for (uint32_t i = 0; i < text.size(); ++i) textOrder_[i] = i;
+    std::stable_sort(textOrder_.begin(), textOrder_.end(),
+                     [&](uint32_t a, uint32_t b) { return text[a].depth > text[b].depth; });
+    for (uint32_t i : textOrder_) PushWorldQuad(text[i]);
     // UI: in submission order, after everything else.
     const uint32_t uiBase = uint32_t(stream_.size() / 4);
     stream_.insert(stream_.end(), items.ui.vertices.begin(), items.ui.vertices.end());

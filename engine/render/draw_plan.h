@@ -1,12 +1,14 @@
 // The draw plan: what EndFrame draws and in which order, worked out from the frame's items
 // without GL, so that tests can check the batching and benchmarks can time it alone.
 //
-// Opaque meshes are sorted by (shader, material, mesh, submesh, blocks) and every run of equal
+// Opaque meshes are sorted by (shader, material, mesh, index range, blocks) and every run of equal
 // keys becomes one instanced draw: the world matrix and "_Color" travel per instance, so items
 // that share a material and differ only in colour cost one draw call. Items whose blocks set
 // anything but "_Color" group only with items holding the very same blocks. Then transparent
 // meshes and world quads back to front (ties in submission order), where neighbouring quads with
-// the same texture and blend merge; then the UI runs in submission order.
+// the same texture merge (every quad blends with premultiplied alpha, so alpha and additive quads
+// mix in one draw); then world text, back to front; then the UI runs in submission order. The sky
+// is drawn after the opaque meshes, where nothing has covered the far plane.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +26,12 @@ namespace engine::render_detail {
 
 struct ShaderProgram;
 
-// One submesh to draw with one material; the blocks are null when empty.
+// A run of a mesh's submeshes to draw with one material; the blocks are null when empty.
+// Neighbouring submeshes that share the material and blocks are drawn as one range of indices.
 struct MeshItem {
     const Mesh* mesh;
-    int submesh;
+    int submesh;  // the first of the run
+    uint32_t indexStart, indexCount;
     const Material* material;
     const PropertySet* whole;
     const PropertySet* slot;
@@ -47,17 +51,23 @@ struct FrameItems {
     std::vector<MeshItem> opaque;
     std::vector<MeshItem> transparentMeshes;
     std::vector<StreamQuad> worldQuads;
+    // Glyphs of world text: drawn after everything else in the world, back to front among
+    // themselves, so that labels stay readable in front of smoke and sparks and share a draw.
+    std::vector<StreamQuad> worldText;
     UiQuads ui;
+    bool sky = false;
     void Clear() {
         opaque.clear();
         transparentMeshes.clear();
         worldQuads.clear();
+        worldText.clear();
         ui.Clear();
+        sky = false;
     }
 };
 
 struct DrawOp {
-    enum Kind : uint8_t { Mesh, World, Ui } kind = Mesh;
+    enum Kind : uint8_t { Mesh, Sky, World, Ui } kind = Mesh;
     const MeshItem* item = nullptr;    // Mesh
     const Texture* texture = nullptr;  // World, Ui
     BlendMode blend = BlendMode::Alpha;
@@ -91,6 +101,7 @@ private:
         float depth;
     };
     void PushInstance(const MeshItem& it);
+    void PushWorldQuad(const StreamQuad& q);
 
     std::vector<DrawOp> ops_;
     std::vector<InstanceData> instances_;
@@ -98,6 +109,7 @@ private:
     // Scratch, kept to avoid allocations per frame.
     std::vector<uint32_t> order_;
     std::vector<TransparentEntry> transparentOrder_;
+    std::vector<uint32_t> textOrder_;
 };
 
 }  // namespace engine::render_detail

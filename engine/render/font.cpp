@@ -22,6 +22,7 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x20AC, 1}};
 constexpr float kBucketStep = 1.125f;
 constexpr float kMinBake = 8.0f, kMaxBake = 200.0f, kLatin1MaxBake = 110.0f;
+constexpr int kPageSize = 2048;
 }  // namespace
 
 struct Font::Info {
@@ -30,9 +31,18 @@ struct Font::Info {
 
 struct Font::Bake {
     float size = 0;
-    std::unique_ptr<Texture> texture;
+    const Texture* texture = nullptr;  // a shared page, or `own`
+    std::unique_ptr<Texture> own;
     std::vector<stbtt_packedchar> chars[std::size(kRanges)];
     int width = 0, height = 0;
+};
+
+// A shared glyph page: bakes of several sizes packed side by side, so that text of different
+// sizes draws from one texture. The pack context stays open while the font lives.
+struct Font::Page {
+    std::unique_ptr<Texture> texture;
+    stbtt_pack_context pc{};
+    ~Page() { stbtt_PackEnd(&pc); }
 };
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -77,12 +87,40 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return f;
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    bakes_.clear();
+    pages_.clear();
+}
 
 float Font::BakeSizeFor(float pixelSize) {
     if (pixelSize <= kMinBake) return kMinBake;
     const float k = std::ceil(std::log(pixelSize / kMinBake) / std::log(kBucketStep) - 1e-4f);
     return std::min(kMaxBake, std::round(kMinBake * std::pow(kBucketStep, k)));
+}
+
+// Glyphs keep this much room around them (a fraction of the bake size, plus two texels), so that
+// an outline up to kMaxOutline of the size reads no ink of the glyphs beside it.
+int Font::PaddingFor(float bakeSize) { return int(std::ceil(2.0f * kMaxOutline * bakeSize)) + 2; }
+
+// The last rows of a page are left out of the packing: a block of full coverage there lets plain
+// quads (the overlay's panels) draw from the page too, in one draw with the text over them.
+constexpr int kWhiteRows = 4;
+
+void Font::NewPage() const {
+    auto page = std::make_unique<Page>();
+    std::vector<uint8_t> pixels(size_t(kPageSize) * kPageSize);
+    for (int y = kPageSize - kWhiteRows; y < kPageSize; ++y)
+        for (int x = 0; x < kWhiteRows; ++x) pixels[size_t(y) * kPageSize + size_t(x)] = 255;
+    page->texture = Texture::Alpha("font_page" + std::to_string(pages_.size()), kPageSize, kPageSize, std::move(pixels));
+    stbtt_PackBegin(&page->pc, page->texture->EditPixels().data(), kPageSize, kPageSize - kWhiteRows, kPageSize,
+                    PaddingFor(kMinBake), nullptr);
+    pages_.push_back(std::move(page));
+}
+
+const Texture* Font::SolidPage(Vec2* uv) const {
+    if (pages_.empty()) NewPage();
+    *uv = Vec2(float(kWhiteRows / 2), float(kPageSize - kWhiteRows / 2)) / float(kPageSize);
+    return pages_.front()->texture.get();
 }
 
 const Font::Bake& Font::BakeFor(float pixelSize) const {
@@ -91,36 +129,54 @@ const Font::Bake& Font::BakeFor(float pixelSize) const {
     if (slot) return *slot;
     auto bake = std::make_unique<Bake>();
     bake->size = size;
-    // Grow the atlas until every glyph fits.
-    for (int w = 256, h = 256;; (w <= h ? w : h) *= 2) {
+    const int padding = PaddingFor(size);
+    stbtt_pack_range ranges[std::size(kRanges)];
+    int packed = 0;
+    for (size_t r = 0; r < std::size(kRanges); ++r) {
+        bake->chars[r].assign(size_t(kRanges[r].count), {});
+        // Big text (above about 100 pixels) is headlines and numbers; Latin-1 at those sizes
+        // would double the atlas.
+        if (size > kLatin1MaxBake && kRanges[r].first == 160) {
+            bake->chars[r].clear();
+            continue;
+        }
+        stbtt_pack_range range{};
+        range.font_size = size;
+        range.first_unicode_codepoint_in_range = kRanges[r].first;
+        range.num_chars = kRanges[r].count;
+        range.chardata_for_range = bake->chars[r].data();
+        ranges[packed++] = range;
+    }
+    // Into the newest shared page, or a fresh one; a bake too big for a page of its own gets a
+    // texture of its own.
+    auto packInto = [&](Page& page) {
+        page.pc.pixels = page.texture->EditPixels().data();
+        page.pc.padding = padding;
+        return stbtt_PackFontRanges(&page.pc, file_.data(), 0, ranges, packed) != 0;
+    };
+    for (int attempt = 0; attempt < 2 && !bake->texture; ++attempt) {
+        if (attempt == 1 || pages_.empty()) {
+            NewPage();
+            attempt = 1;
+        }
+        if (packInto(*pages_.back())) {
+            bake->texture = pages_.back()->texture.get();
+            bake->width = bake->height = kPageSize;
+        }
+    }
+    // Grow a texture of its own until every glyph fits.
+    for (int w = 256, h = 256; !bake->texture; (w <= h ? w : h) *= 2) {
         std::vector<unsigned char> alpha(size_t(w) * size_t(h));
         stbtt_pack_context pc;
-        stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr);
-        stbtt_pack_range ranges[std::size(kRanges)];
-        int packed = 0;
-        for (size_t r = 0; r < std::size(kRanges); ++r) {
-            bake->chars[r].assign(size_t(kRanges[r].count), {});
-            // Big text (above about 100 pixels) is headlines and numbers; Latin-1 at those sizes
-            // would double the atlas.
-            if (size > kLatin1MaxBake && kRanges[r].first == 160) {
-                bake->chars[r].clear();
-                continue;
-            }
-            ranges[r] = {};
-            ranges[r].font_size = size;
-            ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-            ranges[r].num_chars = kRanges[r].count;
-            ranges[r].chardata_for_range = bake->chars[r].data();
-            ranges[packed++] = ranges[r];
-        }
+        stbtt_PackBegin(&pc, alpha.data(), w, h, 0, padding, nullptr);
         const int ok = stbtt_PackFontRanges(&pc, file_.data(), 0, ranges, packed);
         stbtt_PackEnd(&pc);
         if (ok || w >= 4096) {
             // Kept top row first: glyph t coordinates from stb then address it directly.
-            bake->texture = Texture::Alpha("font" + std::to_string(int(size)), w, h, std::move(alpha));
+            bake->own = Texture::Alpha("font" + std::to_string(int(size)), w, h, std::move(alpha));
+            bake->texture = bake->own.get();
             bake->width = w;
             bake->height = h;
-            break;
         }
     }
     slot = std::move(bake);
@@ -138,7 +194,8 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
     TextLayout out;
     if (pixelSize <= 0) return out;
     const Bake& bake = BakeFor(pixelSize);
-    out.texture = bake.texture.get();
+    out.texture = bake.texture;
+    out.pixelSize = pixelSize;
     const float k = pixelSize / bake.size;  // drawn size over baked size
     const float unitScale = pixelSize / (ascent_ - descent_);
     const float lineHeight = LineHeight(pixelSize);

@@ -1,6 +1,7 @@
-// Text: a TrueType font (DejaVu Sans Bold by default) baked by stb_truetype into glyph atlases,
-// one per pixel-size bucket, so text is drawn within an eighth of the size it was baked at and
-// stays crisp on any window size. Atlases hold coverage only (one byte a pixel). The font lays text out; the renderer draws the quads on the
+// Text: a TrueType font (DejaVu Sans Bold by default) baked by stb_truetype, one bake per
+// pixel-size bucket, so text is drawn within an eighth of the size it was baked at and stays
+// crisp on any window size. Bakes share big glyph pages (coverage only, one byte a pixel), so text
+// of many sizes draws from one texture. The font lays text out; the renderer draws the quads on the
 // screen (SubmitText) or in the world (SubmitWorldText).
 #pragma once
 
@@ -34,6 +35,7 @@ struct TextLayout {
     const Texture* texture = nullptr;
     std::vector<GlyphQuad> quads;
     Vec2 size{0, 0};  // width of the widest line, height of all lines
+    float pixelSize = 0;  // the size it was laid out for
 };
 
 class Font {
@@ -52,9 +54,18 @@ public:
                       VAlign v = VAlign::Baseline) const;
     // The size the bucket for `pixelSize` is baked at (for tests and tuning).
     static float BakeSizeFor(float pixelSize);
+    // The widest outline a glyph may be drawn with, as a fraction of its bake size: glyphs are
+    // baked that far apart.
+    static constexpr float kMaxOutline = 0.08f;
+    // The first glyph page and, in `uv`, a point of it with full coverage: a plain quad drawn from
+    // there shares a draw with the text around it.
+    const Texture* SolidPage(Vec2* uv) const;
 
 private:
     struct Bake;
+    struct Page;
+    static int PaddingFor(float bakeSize);
+    void NewPage() const;
     Font() = default;
     const Bake& BakeFor(float pixelSize) const;
 
@@ -63,6 +74,7 @@ private:
     std::unique_ptr<Info> info_;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units
     mutable std::map<int, std::unique_ptr<Bake>> bakes_;
+    mutable std::vector<std::unique_ptr<Page>> pages_;
 };
 
 // Decodes one UTF-8 code point at `i`, moving `i` past it; bad bytes read as U+FFFD.

@@ -26,6 +26,14 @@ void GlStateCache::SetBlend(BlendMode mode) {
     }
 }
 
+void GlStateCache::SetPremultipliedBlend() {
+    constexpr int kPremultiplied = 100;  // beside the BlendMode values
+    if (blend_ == kPremultiplied) return;
+    blend_ = kPremultiplied;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlStateCache::SetCull(bool on) {
     if (cull_ == int(on)) return;
     cull_ = int(on);

@@ -19,6 +19,8 @@ public:
     void ForgetProgram() { program_ = nullptr; }
 
     void SetBlend(BlendMode mode);
+    // Premultiplied colour over the destination (the quad stream's blending).
+    void SetPremultipliedBlend();
     void SetCull(bool on);
     void SetDepth(bool test, bool write);
     // Binds `program` and, when it was not bound already, sets its camera and light uniforms.

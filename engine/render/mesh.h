@@ -51,6 +51,8 @@ namespace vertex_attrib {
 constexpr unsigned kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
 // Per instance: the world matrix in four columns, then the colour (the "_Color" of the item).
 constexpr unsigned kWorld0 = 4, kInstanceColor = 8;
+// The quad stream's style numbers (quad_stream.h).
+constexpr unsigned kStreamStyle = 9;
 }  // namespace vertex_attrib
 
 }  // namespace engine

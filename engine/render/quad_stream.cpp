@@ -12,6 +12,13 @@
 
 namespace engine::render_detail {
 
+namespace {
+float StyleOf(const StreamQuad& q) {
+    if (q.texture && q.texture->IsAlphaOnly()) return stream_style::kCoverage;
+    return q.blend == BlendMode::Additive ? stream_style::kAdditive : stream_style::kAlpha;
+}
+}  // namespace
+
 StreamQuad SpriteQuad(const Mat4& world, const Mat4& view, const Vec2& size, const Vec2& pivot,
                       const Texture* texture, const Texture* white, const Vec4& uv, const Color& color,
                       BlendMode blend) {
@@ -20,11 +27,12 @@ StreamQuad SpriteQuad(const Mat4& world, const Mat4& view, const Vec2& size, con
     StreamQuad q;
     q.texture = texture ? texture : white;
     q.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
+    const float style = StyleOf(q);
     auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
-    q.v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color);
-    q.v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color);
-    q.v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color);
-    q.v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color);
+    q.v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, style);
+    q.v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, style);
+    q.v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, style);
+    q.v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, style);
     q.depth = (view * (world * Vec4((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0, 1))).z;
     return q;
 }
@@ -45,10 +53,11 @@ StreamQuad BillboardQuad(const Vec3& position, const Mat4& view, const Vec2& siz
     StreamQuad q;
     q.texture = texture ? texture : white;
     q.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
-    q.v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color);
-    q.v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color);
-    q.v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color);
-    q.v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color);
+    const float style = StyleOf(q);
+    q.v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, style);
+    q.v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, style);
+    q.v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, style);
+    q.v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, style);
     q.depth = (view * Vec4(position, 1.0f)).z;
     return q;
 }
@@ -71,7 +80,11 @@ void AppendUiQuad(UiQuads& ui, const UIQuad& in, const Texture* white) {
     }
     const float us[4] = {in.uv.x, u1, u1, in.uv.x};
     const float vs[4] = {in.uv.y, in.uv.y, in.uv.w, in.uv.w};
-    for (int i = 0; i < 4; ++i) ui.vertices.push_back(MakeVertex({p[i].x, p[i].y, 0}, us[i], vs[i], in.color));
+    const float style = in.outline > 0   ? stream_style::kOutlinedCoverage
+                        : tex && tex->IsAlphaOnly() ? stream_style::kCoverage
+                                             : stream_style::kAlpha;
+    for (int i = 0; i < 4; ++i)
+        ui.vertices.push_back(MakeVertex({p[i].x, p[i].y, 0}, us[i], vs[i], in.color, style, in.outline));
     const uint32_t quad = uint32_t(ui.vertices.size() / 4 - 1);
     if (!ui.runs.empty() && ui.runs.back().texture == tex) ++ui.runs.back().quadCount;
     else ui.runs.push_back({tex, quad, 1});
@@ -90,6 +103,9 @@ void QuadStreamBuffer::Create() {
     glVertexAttribPointer(vertex_attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(StreamVertex, uv));
     glEnableVertexAttribArray(vertex_attrib::kColor);
     glVertexAttribPointer(vertex_attrib::kColor, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(StreamVertex, color));
+    glEnableVertexAttribArray(vertex_attrib::kStreamStyle);
+    glVertexAttribPointer(vertex_attrib::kStreamStyle, 2, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(StreamVertex, style));
     iboCapacity_ = 0;
     EnsureQuadIndices(1024);
     glBindVertexArray(0);

@@ -13,16 +13,25 @@
 
 namespace engine::render_detail {
 
+// How the stream shader reads a quad's texture (the first of a vertex's two style numbers): as
+// colour blended over what is behind, as colour added to it, as glyph coverage (the red channel),
+// or as glyph coverage with a dark outline whose width in texels is the second number. Every
+// quad is blended with premultiplied alpha, so quads of any of these kinds share a draw.
+namespace stream_style {
+constexpr float kAlpha = 0, kAdditive = 1, kCoverage = 2, kOutlinedCoverage = 3;
+}
+
 struct StreamVertex {
     float pos[3];
     float uv[2];
     float color[4];
+    float style[2];
 };
 
 // A quad in the world, sorted with the transparent meshes by its depth along the camera.
 struct StreamQuad {
     const Texture* texture;
-    BlendMode blend;
+    BlendMode blend;  // Alpha or Additive (the style of its vertices says the same)
     StreamVertex v[4];
     float depth;
 };
@@ -44,8 +53,9 @@ struct UiQuads {
     }
 };
 
-inline StreamVertex MakeVertex(const Vec3& p, float u, float v, const Color& c) {
-    return {{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}};
+inline StreamVertex MakeVertex(const Vec3& p, float u, float v, const Color& c, float style = stream_style::kAlpha,
+                               float outline = 0) {
+    return {{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}, {style, outline}};
 }
 
 // A quad in the plane of `world`; `view` gives its depth. A null texture is `white`.

@@ -16,6 +16,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/gpu_generation.h"
+#include "engine/render/quad_atlas.h"
 #include "engine/render/quad_stream.h"
 #include "engine/render/shaders.h"
 
@@ -44,7 +45,9 @@ struct Renderer::Impl {
     const ShaderProgram* unlit = nullptr;
     const ShaderProgram* sprite = nullptr;
     const ShaderProgram* ui = nullptr;
+    const ShaderProgram* sky = nullptr;
     std::unique_ptr<Texture> transparent;
+    render_detail::QuadAtlas atlas;
 
     GLuint instanceVbo = 0;
     render_detail::QuadStreamBuffer stream;
@@ -109,20 +112,33 @@ struct Renderer::Impl {
                                           (void*)(base + c * 16));
                 glVertexAttribPointer(vertex_attrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       (void*)(base + offsetof(InstanceData, color)));
-                const SubMesh& sm = it.mesh->GetSubmesh(it.submesh);
-                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                                        (void*)(size_t(sm.indexStart) * sizeof(uint32_t)), op.count);
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.indexCount), GL_UNSIGNED_INT,
+                                        (void*)(size_t(it.indexStart) * sizeof(uint32_t)), op.count);
+                continue;
+            }
+            if (op.kind == DrawOp::Sky) {
+                state.UseProgram(sky, viewProj, cameraPos, env);
+                const Mat4 inverse = glm::inverse(viewProj);
+                glUniformMatrix4fv(sky->invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+                glUniform4f(sky->skyColor, env.skyColor.r, env.skyColor.g, env.skyColor.b, 1);
+                state.SetBlend(BlendMode::Opaque);
+                state.SetCull(false);
+                state.SetDepth(true, false);
+                // Only where the depth buffer still holds the far plane.
+                glDepthFunc(GL_LEQUAL);
+                glBindVertexArray(stream.Vao());
+                glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, (void*)(size_t(op.first) * 6 * sizeof(uint32_t)));
+                glDepthFunc(GL_LESS);
                 continue;
             }
             const bool isUi = op.kind == DrawOp::Ui;
             state.UseProgram(isUi ? ui : sprite, isUi ? ortho : viewProj, cameraPos, env);
-            state.SetBlend(isUi ? BlendMode::Alpha : op.blend);
+            state.SetPremultipliedBlend();
             state.SetCull(false);
             state.SetDepth(!isUi, false);
             glActiveTexture(GL_TEXTURE0);
             const GLuint h = op.texture->GpuHandle();
             glBindTexture(GL_TEXTURE_2D, h);
-            glUniform1f(state.Program()->alphaOnly, op.texture->IsAlphaOnly() ? 1.0f : 0.0f);
             glBindVertexArray(stream.Vao());
             glDrawElements(GL_TRIANGLES, GLsizei(op.count * 6), GL_UNSIGNED_INT,
                            (void*)(size_t(op.first) * 6 * sizeof(uint32_t)));
@@ -166,6 +182,7 @@ bool Renderer::Init(std::string* error, const std::string& fontPath) {
     im.unlit = &im.programs[ShaderIdOf("Unlit")];
     im.sprite = &im.programs[ShaderIdOf("Sprite")];
     im.ui = &im.programs[ShaderIdOf("UI")];
+    im.sky = &im.programs[ShaderIdOf("Sky")];
     white_ = Texture::Solid("white", {1, 1, 1, 1});
     im.transparent = Texture::Solid("transparent", {0, 0, 0, 0});
 
@@ -189,7 +206,7 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     height_ = height;
     Impl& im = *impl_;
     im.items.Clear();
-    if (!ready_) return;
+    if (!ready_ || planOnly_) return;
     im.state.SetDepth(true, true);
     const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
                        (areaX_ != 0 || areaY_ != 0 || drawableWidth_ != width || drawableHeight_ != height);
@@ -230,16 +247,35 @@ void Renderer::Submit(const Mesh* mesh, const Mat4& world, const Material* const
     if (!im.Visible(mesh, world)) return;
     const Vec3 center = Vec3(world * Vec4(mesh->BoundsCenter(), 1.0f));
     const float depth = (im.view * Vec4(center, 1.0f)).z;
-    for (int s = 0; s < mesh->SubmeshCount(); ++s) {
-        const Material* mat = materialCount == 1 ? materials[0] : (s < materialCount ? materials[s] : nullptr);
-        if (!mat || mesh->GetSubmesh(s).indexCount == 0) continue;
+    auto materialOf = [&](int s) {
+        return materialCount == 1 ? materials[0] : (s < materialCount ? materials[s] : nullptr);
+    };
+    auto slotOf = [&](int s) -> const PropertySet* {
+        const PropertyBlock* sb = perSlot && s < perSlotCount ? perSlot[s] : nullptr;
+        return sb && !sb->IsEmpty() ? &sb->Values() : nullptr;
+    };
+    const int submeshes = mesh->SubmeshCount();
+    for (int s = 0, next = 0; s < submeshes; s = next) {
+        const Material* mat = materialOf(s);
+        const SubMesh& first = mesh->GetSubmesh(s);
+        next = s + 1;
+        if (!mat || first.indexCount == 0) continue;
+        // The submeshes after it with the same material and block whose indices follow on: one draw.
+        uint32_t count = first.indexCount;
+        const PropertySet* slot = slotOf(s);
+        while (next < submeshes && materialOf(next) == mat && slotOf(next) == slot &&
+               mesh->GetSubmesh(next).indexStart == first.indexStart + count) {
+            count += mesh->GetSubmesh(next).indexCount;
+            ++next;
+        }
         MeshItem it;
         it.mesh = mesh;
         it.submesh = s;
+        it.indexStart = first.indexStart;
+        it.indexCount = count;
         it.material = mat;
         it.whole = whole && !whole->IsEmpty() ? &whole->Values() : nullptr;
-        const PropertyBlock* sb = perSlot && s < perSlotCount ? perSlot[s] : nullptr;
-        it.slot = sb && !sb->IsEmpty() ? &sb->Values() : nullptr;
+        it.slot = slot;
         it.program = im.ProgramFor(mat);
         it.world = world;
         const PropertyValue* c = LookupProperty(prop::kColor, PropertyType::Vector, it.slot, it.whole, mat->Values());
@@ -250,11 +286,28 @@ void Renderer::Submit(const Mesh* mesh, const Mat4& world, const Material* const
     }
 }
 
+namespace {
+// Moves a quad's texture coordinates into the atlas when its texture has a place there; a quad
+// that reads outside its texture's square (clamped at the edge) keeps its own texture.
+void IntoAtlas(render_detail::QuadAtlas& atlas, StreamQuad& q) {
+    for (const auto& v : q.v)
+        if (v.uv[0] < 0 || v.uv[0] > 1 || v.uv[1] < 0 || v.uv[1] > 1) return;
+    Vec4 r;
+    if (!atlas.Place(q.texture, &r)) return;
+    for (auto& v : q.v) {
+        v.uv[0] = r.x + v.uv[0] * (r.z - r.x);
+        v.uv[1] = r.y + v.uv[1] * (r.w - r.y);
+    }
+    q.texture = atlas.GetTexture();
+}
+}  // namespace
+
 void Renderer::SubmitSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Texture* texture,
                             const Vec4& uv, const Color& color, BlendMode blend) {
     Impl& im = *impl_;
     im.items.worldQuads.push_back(
         render_detail::SpriteQuad(world, im.view, size, pivot, texture, white_.get(), uv, color, blend));
+    IntoAtlas(im.atlas, im.items.worldQuads.back());
 }
 
 void Renderer::SubmitBillboard(const Vec3& position, const Vec2& size, float rotation, const Texture* texture,
@@ -262,9 +315,57 @@ void Renderer::SubmitBillboard(const Vec3& position, const Vec2& size, float rot
     Impl& im = *impl_;
     im.items.worldQuads.push_back(
         render_detail::BillboardQuad(position, im.view, size, rotation, texture, white_.get(), uv, color, blend));
+    IntoAtlas(im.atlas, im.items.worldQuads.back());
 }
 
-void Renderer::SubmitUIQuad(const UIQuad& quad) { render_detail::AppendUiQuad(impl_->items.ui, quad, white_.get()); }
+void Renderer::SubmitUIQuad(const UIQuad& quad) {
+    if (!quad.texture && font_) {
+        // A plain colour reads full coverage from the glyph page, so panels and their text share
+        // a draw.
+        UIQuad plain = quad;
+        Vec2 uv;
+        plain.texture = font_->SolidPage(&uv);
+        plain.uv = {uv.x, uv.y, uv.x, uv.y};
+        render_detail::AppendUiQuad(impl_->items.ui, plain, white_.get());
+        return;
+    }
+    render_detail::AppendUiQuad(impl_->items.ui, quad, white_.get());
+}
+
+namespace {
+// An outline in the glyph atlas's texels, and how far it widens a glyph's quad on each side in
+// layout pixels and in texture coordinates.
+struct Outline {
+    float texels = 0;
+    float pixels = 0;
+    Vec2 uv{0, 0};
+};
+
+Outline OutlineFor(const TextLayout& layout, const TextStyle& style) {
+    Outline o;
+    if (style.outline <= 0 || !layout.texture || layout.texture->Width() <= 0) return o;
+    const float bake = Font::BakeSizeFor(layout.pixelSize);
+    const float fraction = std::min(style.outline, Font::kMaxOutline);
+    // At least a texel and a half, so that small text still gets an edge.
+    o.texels = std::max(1.5f, fraction * bake);
+    o.pixels = o.texels * layout.pixelSize / bake;
+    o.uv = {o.texels / float(layout.texture->Width()), o.texels / float(layout.texture->Height())};
+    return o;
+}
+
+void Widen(GlyphQuad& g, const Outline& o) {
+    g.x0 -= o.pixels;
+    g.x1 += o.pixels;
+    g.y0 -= o.pixels;
+    g.y1 += o.pixels;
+    g.u0 -= o.uv.x;
+    g.u1 += o.uv.x;
+    // v0 belongs to the quad's bottom edge, whichever way the atlas's rows run.
+    const float dv = g.v0 > g.v1 ? o.uv.y : -o.uv.y;
+    g.v0 += dv;
+    g.v1 -= dv;
+}
+}  // namespace
 
 void Renderer::SubmitText(std::string_view text, const Vec2& position, const TextStyle& style) {
     const Font* font = style.font ? style.font : font_.get();
@@ -272,18 +373,21 @@ void Renderer::SubmitText(std::string_view text, const Vec2& position, const Tex
     const TextLayout layout = font->Layout(text, style.pixelSize, style.align, style.valign);
     // Whole pixels keep glyphs baked at their drawn size sharp.
     const Vec2 at(std::round(position.x), std::round(position.y));
-    auto emit = [&](const Vec2& origin, const Color& color) {
-        for (const GlyphQuad& g : layout.quads) {
+    const Outline outline = OutlineFor(layout, style);
+    auto emit = [&](const Vec2& origin, const Color& color, float outlineTexels) {
+        for (GlyphQuad g : layout.quads) {
+            if (outlineTexels > 0) Widen(g, outline);
             UIQuad q;
             q.rect = {origin.x + g.x0, origin.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
             q.uv = {g.u0, g.v0, g.u1, g.v1};
             q.texture = layout.texture;
             q.color = color;
+            q.outline = outlineTexels;
             SubmitUIQuad(q);
         }
     };
-    if (style.shadowColor.a > 0) emit(at + glm::round(style.shadowOffset), style.shadowColor);
-    emit(at, style.color);
+    if (style.shadowColor.a > 0) emit(at + glm::round(style.shadowOffset), style.shadowColor, 0);
+    emit(at, style.color, outline.texels);
 }
 
 void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, const Quat* rotation, float worldHeight,
@@ -305,38 +409,45 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
         right = {im.view[0][0], im.view[1][0], im.view[2][0]};
         up = {im.view[0][1], im.view[1][1], im.view[2][1]};
     }
-    auto emit = [&](const Vec2& offset, const Color& color) {
-        for (const GlyphQuad& g : layout.quads) {
+    const Outline outline = OutlineFor(layout, style);
+    auto emit = [&](const Vec2& offset, const Color& color, float outlineTexels) {
+        const float kind = outlineTexels > 0 ? render_detail::stream_style::kOutlinedCoverage
+                                             : render_detail::stream_style::kCoverage;
+        for (GlyphQuad g : layout.quads) {
+            if (outlineTexels > 0) Widen(g, outline);
             StreamQuad q;
             q.texture = layout.texture;
             q.blend = BlendMode::Alpha;
             auto P = [&](float x, float y) { return position + right * ((x + offset.x) * s) + up * ((y + offset.y) * s); };
-            q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, color);
-            q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, color);
-            q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, color);
-            q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, color);
+            q.v[0] = MakeVertex(P(g.x0, g.y0), g.u0, g.v0, color, kind, outlineTexels);
+            q.v[1] = MakeVertex(P(g.x1, g.y0), g.u1, g.v0, color, kind, outlineTexels);
+            q.v[2] = MakeVertex(P(g.x1, g.y1), g.u1, g.v1, color, kind, outlineTexels);
+            q.v[3] = MakeVertex(P(g.x0, g.y1), g.u0, g.v1, color, kind, outlineTexels);
             q.depth = z;  // one depth for the whole label keeps its glyphs together when sorted
-            im.items.worldQuads.push_back(q);
+            im.items.worldText.push_back(q);
         }
     };
     // The shadow's offset is given for a 32 pixel line and scales with the label.
-    if (style.shadowColor.a > 0) emit(style.shadowOffset * (pixelSize / 32.0f), style.shadowColor);
-    emit({0, 0}, style.color);
+    if (style.shadowColor.a > 0) emit(style.shadowOffset * (pixelSize / 32.0f), style.shadowColor, 0);
+    emit({0, 0}, style.color, outline.texels);
 }
 
 void Renderer::EndFrame() {
     Impl& im = *impl_;
+    im.items.sky = env_.sky;
     im.plan.Build(im.items);
     RenderStats stats;
-    stats.items = int(im.items.opaque.size() + im.items.transparentMeshes.size() + im.items.worldQuads.size());
+    stats.items = int(im.items.opaque.size() + im.items.transparentMeshes.size() + im.items.worldQuads.size() +
+                      im.items.worldText.size());
     for (const DrawOp& op : im.plan.Ops()) {
         ++stats.drawCalls;
+        ++(op.kind == DrawOp::Mesh ? stats.meshDrawCalls : op.kind == DrawOp::Ui ? stats.uiDrawCalls : stats.worldDrawCalls);
         stats.triangles += op.kind == DrawOp::Mesh
-                               ? int(op.item->mesh->GetSubmesh(op.item->submesh).indexCount / 3) * op.count
+                               ? int(op.item->indexCount / 3) * op.count
                                : op.count * 2;
     }
     lastStats_ = stats;
-    if (ready_) im.Execute(white_.get(), env_, width_, height_);
+    if (ready_ && !planOnly_) im.Execute(white_.get(), env_, width_, height_);
 }
 
 Vec3 Renderer::WorldToScreen(const Vec3& world) const {

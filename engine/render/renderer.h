@@ -37,12 +37,19 @@ struct Environment {
     bool fog = false;
     Color fogColor{0.7f, 0.8f, 0.9f, 1};
     float fogStart = 50, fogEnd = 200;
+    // A sky behind the world, from the fog colour at the horizon up to `skyColor` overhead; without
+    // it the clear colour shows.
+    bool sky = false;
+    Color skyColor{0.36f, 0.6f, 0.92f, 1};
 };
 
 struct RenderStats {
     int drawCalls = 0;
+    // The draw calls by kind: meshes (opaque and transparent), world quads (sprites, particles,
+    // world text) and the screen overlay.
+    int meshDrawCalls = 0, worldDrawCalls = 0, uiDrawCalls = 0;
     int triangles = 0;
-    int items = 0;  // submesh draws that passed culling, plus world quads (sprites, billboards, glyphs)
+    int items = 0;  // mesh draws that passed culling (a run of submeshes with one material each), plus world quads
 };
 
 // A screen quad. `rect` is (x, y, width, height) in pixels; `uv` (u0, v0, u1, v1). `fill` keeps
@@ -56,6 +63,8 @@ struct UIQuad {
     float fill = 1;
     float rotation = 0;
     Vec2 pivot{0.5f, 0.5f};
+    // Glyph quads only: a dark outline this many texels of the glyph atlas wide.
+    float outline = 0;
 };
 
 struct TextStyle {
@@ -68,6 +77,9 @@ struct TextStyle {
     // on the screen; on world text it is meant for a 32 pixel line and scales with the label.
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{2, -2};
+    // A dark outline round every glyph, as a fraction of the line height (0: none; at most
+    // Font::kMaxOutline). It keeps world text readable over sky, road and scenery alike.
+    float outline = 0;
 };
 
 class Renderer {
@@ -133,6 +145,9 @@ public:
                          const TextStyle& style);
 
     void EndFrame();
+    // Frames are gathered and planned but not drawn (no GL calls): what benchmarks time as the
+    // renderer's own CPU cost.
+    void SetPlanOnly(bool on) { planOnly_ = on; }
 
     // Where a world point lands on the screen with the current camera: pixels from the
     // bottom-left in x and y, and its depth along the camera's view (negative: behind it).
@@ -156,6 +171,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
+    bool planOnly_ = false;
     int width_ = 0, height_ = 0;
     int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     Environment env_;

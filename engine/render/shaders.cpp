@@ -101,28 +101,79 @@ const char* kStreamVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 9) in vec2 a_style;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
+flat out vec2 v_style;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_style = a_style;
     gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
 
+// The style's first number: 0 colour blended over, 1 colour added, 2 glyph coverage (red
+// channel), 3 glyph coverage with a dark outline of v_style.y texels. The result is premultiplied;
+// an added colour leaves the destination's alpha as it was.
 const char* kStreamFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+flat in vec2 v_style;
 out vec4 o_color;
 uniform sampler2D _MainTex;
-uniform float u_alphaOnly;
 void main() {
     vec4 t = texture(_MainTex, v_uv);
-    // Glyph atlases hold coverage alone, in the red channel.
-    if (u_alphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-    o_color = v_color * t;
+    vec4 c;
+    if (v_style.x > 2.5) {
+        // Eight taps round a circle of the outline's radius: the dilated glyph is the outline.
+        vec2 d = v_style.y / vec2(textureSize(_MainTex, 0));
+        vec2 e = d * 0.7071;
+        float o = max(max(texture(_MainTex, v_uv + vec2(d.x, 0.0)).r, texture(_MainTex, v_uv - vec2(d.x, 0.0)).r),
+                      max(texture(_MainTex, v_uv + vec2(0.0, d.y)).r, texture(_MainTex, v_uv - vec2(0.0, d.y)).r));
+        o = max(o, max(max(texture(_MainTex, v_uv + e).r, texture(_MainTex, v_uv - e).r),
+                       max(texture(_MainTex, v_uv + vec2(e.x, -e.y)).r, texture(_MainTex, v_uv + vec2(-e.x, e.y)).r)));
+        vec3 outline = vec3(0.05, 0.04, 0.09);
+        c = vec4(mix(outline, v_color.rgb, t.r), v_color.a * max(t.r, min(1.0, o * 1.4) * 0.92));
+    } else if (v_style.x > 1.5) {
+        c = vec4(v_color.rgb, v_color.a * t.r);
+    } else {
+        c = v_color * t;
+    }
+    o_color = vec4(c.rgb * c.a, v_style.x > 0.5 && v_style.x < 1.5 ? 0.0 : c.a);
+}
+)";
+
+// The sky: a triangle over the whole screen at the far plane, drawn after the opaque meshes so
+// that only the pixels nothing covers are shaded. Each pixel looks up its view ray's height above
+// the horizon: the fog colour at the horizon (where the fogged ground meets it) blending to the
+// sky colour overhead.
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+out vec2 v_ndc;
+void main() {
+    v_ndc = a_position.xy;
+    gl_Position = vec4(a_position.xy, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_invViewProj;
+uniform vec4 u_fogColor;
+uniform vec4 u_skyColor;
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec4 near = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+    // Most of the change happens just above the horizon, as in a clear sky.
+    float up = clamp(ray.y, 0.0, 1.0);
+    float k = 1.0 - pow(1.0 - up, 3.0);
+    o_color = vec4(mix(u_fogColor.rgb, u_skyColor.rgb, k), 1.0);
 }
 )";
 
@@ -151,6 +202,7 @@ const std::vector<BuiltinShader>& BuiltinShaders() {
         {"Error", kMeshVertex, kErrorFragment, false},
         {"Sprite", kStreamVertex, kStreamFragment, true},
         {"UI", kStreamVertex, kStreamFragment, true},
+        {"Sky", kSkyVertex, kSkyFragment, true},
     };
     return list;
 }
@@ -203,7 +255,8 @@ bool ShaderProgram::Build(const std::string& programName, const char* vs, const 
             else if (u == "u_ambient") ambient = loc;
             else if (u == "u_fogColor") fogColor = loc;
             else if (u == "u_fog") fog = loc;
-            else if (u == "u_alphaOnly") alphaOnly = loc;
+            else if (u == "u_invViewProj") invViewProj = loc;
+            else if (u == "u_skyColor") skyColor = loc;
             continue;
         }
         ShaderProperty p;

@@ -1,4 +1,4 @@
-// The built-in shader programs ("Lit", "Unlit", "Sprite", "UI") and how the renderer talks to
+// The built-in shader programs ("Lit", "Unlit", "Sprite", "UI", "Sky") and how the renderer talks to
 // them. Renderer-wide values are uniforms named u_*; every other uniform is a material property
 // (named as in materials: "_MainTex", "_DecalColor", ...) found by reflection at link time, so a
 // shader that reads a new property needs no renderer change. "_Color" is not a uniform: it
@@ -26,7 +26,8 @@ struct ShaderProgram {
     std::string name;
     unsigned program = 0;
     std::vector<ShaderProperty> properties;
-    int viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, alphaOnly = -1;
+    int viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, invViewProj = -1,
+        skyColor = -1;
     // Which vertex layout the program reads: meshes with instance attributes, or the stream of
     // sprite/UI quads (position, uv, colour).
     bool streamLayout = false;
@@ -43,7 +44,7 @@ struct BuiltinShader {
     const char* fragment;
     bool stream;
 };
-// "Lit", "Unlit", "Sprite", "UI", and "Error" (flat magenta, for materials naming an unknown shader).
+// "Lit", "Unlit", "Sprite", "UI", "Sky" (the gradient behind the world), and "Error" (flat magenta, for materials naming an unknown shader).
 const std::vector<BuiltinShader>& BuiltinShaders();
 
 }  // namespace engine::render_detail

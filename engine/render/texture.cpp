@@ -28,6 +28,7 @@ constexpr size_t kMaxImageFileBytes = 64 * 1024 * 1024;
 namespace render_detail {
 namespace {
 uint32_t g_generation = 1;
+uint64_t g_nextTextureSerial = 1;
 }
 uint32_t GpuGeneration() { return g_generation; }
 void NextGpuGeneration() { ++g_generation; }
@@ -36,7 +37,7 @@ void NextGpuGeneration() { ++g_generation; }
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> pixels,
                  TextureFilter filter, TextureWrap wrap)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)),
-      filter_(filter), wrap_(wrap) {
+      filter_(filter), wrap_(wrap), serial_(render_detail::g_nextTextureSerial++) {
     pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
 }
 

@@ -48,6 +48,19 @@ public:
     void SetFilter(TextureFilter filter) { filter_ = filter; ++revision_; }
     void SetWrap(TextureWrap wrap) { wrap_ = wrap; ++revision_; }
 
+    // Renderer only: grows with every change of the pixels, filter or wrap; with Serial, which no
+    // other texture of the run shares, it tells a copy held elsewhere (the quad atlas) when to
+    // follow.
+    uint32_t Revision() const { return revision_; }
+    uint64_t Serial() const { return serial_; }
+    bool IsRepeating() const { return wrap_ == TextureWrap::Repeat; }
+    bool IsNearest() const { return filter_ == TextureFilter::Nearest; }
+    // Renderer only: the pixels to change in place; the GL copy follows on next use.
+    std::vector<uint8_t>& EditPixels() {
+        ++revision_;
+        return pixels_;
+    }
+
     // Renderer only: the GL name of the up-to-date GPU copy (uploads when needed).
     unsigned GpuHandle() const;
 
@@ -60,6 +73,7 @@ private:
     TextureWrap wrap_;
     bool alphaOnly_ = false;
     uint32_t revision_ = 1;
+    uint64_t serial_;
     mutable unsigned handle_ = 0;
     mutable uint32_t uploadedRevision_ = 0;
     mutable uint32_t generation_ = 0;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kWorldTextOutline = 0.07f;  // of the line height
+}
+
 void TextLabel::SetText(const std::string& text) {
     _text = text;
     if (TraceSink* t = TraceSink::Current(); t && IsAlive()) t->Text(gameObject().Path(), text);
@@ -28,7 +32,9 @@ void TextLabel::Draw(Renderer& r, const DrawContext&) {
     if (_text.empty() || _color.a <= 0) return;
     TextStyle style;
     style.color = _color;
-    if (_shadow) style.shadowColor = Color(0, 0, 0, 0.55f * _color.a);
+    // A dark outline reads on any background (sky, asphalt, kerbs, a white car), where a drop
+    // shadow vanishes over dark ground.
+    if (_shadow) style.outline = kWorldTextOutline;
     style.align = _align == TextAlign::Left ? HAlign::Left : _align == TextAlign::Right ? HAlign::Right : HAlign::Center;
     const Quat rot = transform().Rotation();
     r.SubmitWorldText(_text, transform().Position(), _billboard ? nullptr : &rot,

@@ -50,8 +50,8 @@ private:
     TextAlign _align = TextAlign::Center;
     // World labels face the camera; otherwise they lie in their object's XY plane.
     bool _billboard = true;
-    // World labels: a soft dark drop shadow keeps light text readable over light ground (kerbs,
-    // sky). Screen labels sit on their panels and draw without it.
+    // World labels: a dark outline keeps the text readable over light ground (kerbs, sky) and
+    // dark alike. Screen labels sit on their panels and draw without it.
     bool _shadow = true;
 };
 

@@ -32,6 +32,8 @@ struct DrawPlanTest : ::testing::Test {
         MeshItem it{};
         it.mesh = &mesh;
         it.submesh = 0;
+        it.indexStart = 0;
+        it.indexCount = mesh.GetSubmesh(0).indexCount;
         it.material = &mat;
         it.whole = whole;
         it.slot = nullptr;
@@ -114,40 +116,49 @@ TEST_F(DrawPlanTest, BlocksSettingMoreThanColourGroupOnlyWithTheVeryBlock) {
     }
 }
 
-TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTheUiInSubmissionOrder) {
+TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTextThenTheUiInSubmissionOrder) {
     Material glass{"Lit"};
     glass.MakeTransparent();
     MeshItem far = Item(box, glass, 7), near = Item(box, glass, 8);
     far.depth = 30;
     near.depth = 5;
     items.transparentMeshes = {near, far};
+    items.opaque = {Item(box, red, 9)};
+    items.sky = true;
     const Texture* smoke = FakeTexture(1);
     const Texture* spark = FakeTexture(2);
-    // Depths: 20 and 20 (a tie: submission order), 12 (another blend), 10 and 10 (another texture).
+    const Texture* glyphs = FakeTexture(3);
+    // Depths: 20 and 20 (a tie: submission order), 12 (added, not blended: premultiplied blending
+    // takes both in one draw), 10 and 10 (another texture).
     items.worldQuads = {Quad(smoke, BlendMode::Alpha, 20, 0), Quad(smoke, BlendMode::Alpha, 20, 1),
                         Quad(spark, BlendMode::Alpha, 10, 4), Quad(smoke, BlendMode::Additive, 12, 2),
                         Quad(spark, BlendMode::Alpha, 10, 5)};
-    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, smoke}, nullptr);
-    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, smoke}, nullptr);
-    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, spark}, nullptr);
-    AppendUiQuad(items.ui, UIQuad{{0, 0, 0, 10}, {0, 0, 1, 1}, spark}, nullptr);  // empty: dropped
+    // Two labels, the nearer submitted first: drawn after all the world, the farther first.
+    items.worldText = {Quad(glyphs, BlendMode::Alpha, 2, 7), Quad(glyphs, BlendMode::Alpha, 40, 6)};
+    const auto solid = Texture::Solid("ui", {1, 1, 1, 1});
+    const auto other = Texture::Solid("ui2", {1, 0, 0, 1});
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, solid.get()}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, solid.get()}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 10, 10}, {0, 0, 1, 1}, other.get()}, nullptr);
+    AppendUiQuad(items.ui, UIQuad{{0, 0, 0, 10}, {0, 0, 1, 1}, other.get()}, nullptr);  // empty: dropped
     plan.Build(items);
 
     struct Want {
         DrawOp::Kind kind;
         const Texture* texture;
-        BlendMode blend;
         uint32_t first;
         int count;
     };
     const Want want[] = {
-        {DrawOp::Mesh, nullptr, BlendMode::Alpha, 0, 1},     // far glass (depth 30)
-        {DrawOp::World, smoke, BlendMode::Alpha, 0, 2},      // depth 20, merged
-        {DrawOp::World, smoke, BlendMode::Additive, 2, 1},   // depth 12
-        {DrawOp::World, spark, BlendMode::Alpha, 3, 2},      // depth 10, merged
-        {DrawOp::Mesh, nullptr, BlendMode::Alpha, 1, 1},     // near glass (depth 5)
-        {DrawOp::Ui, smoke, BlendMode::Alpha, 5, 2},         // the UI after the world quads
-        {DrawOp::Ui, spark, BlendMode::Alpha, 7, 1},
+        {DrawOp::Mesh, nullptr, 0, 1},       // the opaque box
+        {DrawOp::Sky, nullptr, 0, 1},        // the sky, where the opaque meshes left the far plane
+        {DrawOp::Mesh, nullptr, 1, 1},       // far glass (depth 30)
+        {DrawOp::World, smoke, 1, 3},        // depths 20, 20 and 12, merged
+        {DrawOp::World, spark, 4, 2},        // depth 10, merged
+        {DrawOp::Mesh, nullptr, 2, 1},       // near glass (depth 5)
+        {DrawOp::World, glyphs, 6, 2},       // the labels, far then near
+        {DrawOp::Ui, solid.get(), 8, 2},     // the UI after the world
+        {DrawOp::Ui, other.get(), 10, 1},
     };
     const auto& ops = plan.Ops();
     ASSERT_EQ(ops.size(), std::size(want));
@@ -157,22 +168,20 @@ TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTheUiInSubmi
         EXPECT_EQ(ops[i].first, want[i].first);
         EXPECT_EQ(ops[i].count, want[i].count);
         if (want[i].kind == DrawOp::Mesh) {
-            EXPECT_TRUE(ops[i].transparent);
+            EXPECT_EQ(ops[i].transparent, i != 0);
             continue;
         }
-        EXPECT_EQ(ops[i].texture, want[i].texture);
-        if (want[i].kind == DrawOp::World) {
-            EXPECT_EQ(ops[i].blend, want[i].blend);
-        }
+        if (want[i].texture) EXPECT_EQ(ops[i].texture, want[i].texture);
     }
-    EXPECT_EQ(ops[0].item->color.x, 7);
-    EXPECT_EQ(ops[4].item->color.x, 8);
-    // The stream holds the world quads in drawing order (tagged by their x), then the UI quads.
+    EXPECT_EQ(ops[2].item->color.x, 7);
+    EXPECT_EQ(ops[5].item->color.x, 8);
+    // The stream holds the sky quad, the world quads and the labels in drawing order (tagged by
+    // their x), then the UI quads.
     const auto& stream = plan.Stream();
-    ASSERT_EQ(stream.size(), 8u * 4);
-    const float tags[] = {0, 1, 2, 4, 5};
-    for (size_t q = 0; q < 5; ++q)
-        for (int v = 0; v < 4; ++v) EXPECT_EQ(stream[q * 4 + size_t(v)].pos[0], tags[q]) << q;
+    ASSERT_EQ(stream.size(), 11u * 4);
+    const float tags[] = {0, 1, 2, 4, 5, 6, 7};
+    for (size_t q = 0; q < 7; ++q)
+        for (int v = 0; v < 4; ++v) EXPECT_EQ(stream[(q + 1) * 4 + size_t(v)].pos[0], tags[q]) << q;
 }
 
 TEST_F(DrawPlanTest, AnEmptyFrameAndARebuildLeaveNothingOfTheFrameBefore) {

@@ -181,12 +181,14 @@ TEST(RenderMesh, PerSlotBlocksWinOverTheRendererBlockAndTheMaterial) {
         const PropertyBlock* whole;
         std::vector<const PropertyBlock*> slots;
         Rgba left, right;
+        int drawCalls;  // slots that share material and block, one after the other, share a draw
     } cases[] = {
-        {"one material for both slots", {&grey}, nullptr, {}, kGrey, kGrey},
-        {"a material per slot", {&grey, &yellow}, nullptr, {}, kGrey, kYellow},
-        {"block on slot 1 only", {&grey, &grey}, nullptr, {nullptr, &blue}, kGrey, kBlue},
-        {"renderer block and slot block", {&grey, &yellow}, &red, {nullptr, &blue}, kRed, kBlue},
-        {"slot without material is not drawn", {&grey, nullptr}, nullptr, {}, kGrey, kClearPx},
+        {"one material for both slots", {&grey}, nullptr, {}, kGrey, kGrey, 1},
+        {"the same material in each slot", {&grey, &grey}, nullptr, {}, kGrey, kGrey, 1},
+        {"a material per slot", {&grey, &yellow}, nullptr, {}, kGrey, kYellow, 2},
+        {"block on slot 1 only", {&grey, &grey}, nullptr, {nullptr, &blue}, kGrey, kBlue, 2},
+        {"renderer block and slot block", {&grey, &yellow}, &red, {nullptr, &blue}, kRed, kBlue, 2},
+        {"slot without material is not drawn", {&grey, nullptr}, nullptr, {}, kGrey, kClearPx, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +197,7 @@ TEST(RenderMesh, PerSlotBlocksWinOverTheRendererBlockAndTheMaterial) {
         Frame f = EndScene(r);
         EXPECT_TRUE(Near(f.AtFraction(0.19f, 0.5f), c.left));
         EXPECT_TRUE(Near(f.AtFraction(0.81f, 0.5f), c.right));
+        EXPECT_EQ(r.LastFrameStats().drawCalls, c.drawCalls);
     }
 }
 
