@@ -1,6 +1,7 @@
 // A landscape window plays the game in a centred 3:4 area with dark bars at the sides, drawn
-// offscreen and read back: the start banner stands below the waiting car instead of over it, the
-// level-complete title shows in the area, and the bars stay dark. A portrait window has no bars.
+// offscreen and read back: the start screen's play button stands below the waiting car instead
+// of over it, the level-complete title shows in the area, and the bars stay dark. A portrait
+// window has no bars.
 // Written under the build folder (tunerun-screenshots/) to look at.
 #include <gtest/gtest.h>
 
@@ -32,8 +33,9 @@ struct Image {
 
 // The bars' own colour, (0.03, 0.035, 0.05).
 bool Bar(const unsigned char* p) { return std::abs(p[0] - 8) <= 2 && std::abs(p[1] - 9) <= 2 && std::abs(p[2] - 13) <= 2; }
-bool Red(const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; }
-bool Blue(const unsigned char* p) { return p[2] > 180 && p[0] < 120; }
+// The car's red, not the play button's burnt-orange edge.
+bool Red(const unsigned char* p) { return p[0] > 150 && p[1] < 70 && p[2] < 90; }
+bool Orange(const unsigned char* p) { return p[0] > 220 && p[1] > 120 && p[1] < 180 && p[2] < 70; }
 bool Yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 170 && p[2] < 110; }
 
 }  // namespace
@@ -68,14 +70,14 @@ TEST(LandscapeScreenshotTest, ALandscapeWindowPlaysInACentredPortraitAreaWithBar
         EXPECT_EQ(img->Count(x1, 0, 1280, 720, Bar), (1280 - x1) * 720) << "the right bar is dark";
         EXPECT_EQ(img->Count(x0, 0, x0 + 4, 720, Bar), 0) << "the game is drawn up to the bar";
     }
-    // The start banner near the bottom: its blue band's rows, and the waiting car's red above
-    // them, not under.
+    // The start screen's play button near the bottom: its orange rows across the middle of the
+    // area, and the waiting car's red above them, not under.
     int bannerTop = -1;
     for (int y = 0; y < 240; ++y)
-        if (a.Count(x0 + 10, y, x0 + 40, y + 1, Blue) == 30) bannerTop = y;
-    ASSERT_GT(bannerTop, 0) << "the banner shows";
-    EXPECT_GT(a.Count(560, bannerTop + 1, 720, 720, Red), 3000) << "the car shows above the banner";
-    EXPECT_LT(a.Count(x0, 0, x1, bannerTop, Red), 50) << "nothing of the car is under the banner";
+        if (a.Count(560, y, 720, y + 1, Orange) == 160) bannerTop = y;
+    ASSERT_GT(bannerTop, 0) << "the play button shows";
+    EXPECT_GT(a.Count(560, bannerTop + 1, 720, 720, Red), 3000) << "the car shows above the play button";
+    EXPECT_LT(a.Count(x0, 0, x1, bannerTop, Red), 50) << "nothing of the car is under the play button";
     // The complete panel's title, in the game's area.
     EXPECT_GT(b.Count(x0, 360, x1, 720, Yellow), 3000);
 
