@@ -94,7 +94,8 @@ void BroadPhase::Insert(int id) {
     }
     for (int x = e.range.lo[0]; x <= e.range.hi[0]; ++x)
         for (int y = e.range.lo[1]; y <= e.range.hi[1]; ++y)
-            for (int z = e.range.lo[2]; z <= e.range.hi[2]; ++z) cells_[Key(x, y, z)].push_back(id);
+            for (int z = e.range.lo[2]; z <= e.range.hi[2]; ++z)
+                cells_.try_emplace(Key(x, y, z), CellList(PoolAllocator<int>(&pool_))).first->second.push_back(id);
 }
 
 void BroadPhase::Erase(int id) {

@@ -13,10 +13,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory_resource>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/physics/shapes.h"
 
 namespace engine {
@@ -69,9 +70,12 @@ private:
 
     float cellSize_;
     float invCell_;
+    using CellList = std::vector<int, PoolAllocator<int>>;
+    using CellMap = std::unordered_map<uint64_t, CellList, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                                       PoolAllocator<std::pair<const uint64_t, CellList>>>;
     // Declared before the cells, which give their memory back to it when they go.
-    std::pmr::unsynchronized_pool_resource pool_;
-    std::pmr::unordered_map<uint64_t, std::pmr::vector<int>> cells_{&pool_};
+    BlockPool pool_;
+    CellMap cells_{0, std::hash<uint64_t>(), std::equal_to<uint64_t>(), CellMap::allocator_type(&pool_)};
     std::vector<Entry> entries_;
     std::vector<int> large_;
     Aabb extent_{};  // grows to hold every volume ever inserted; bounds endless rays
