@@ -66,7 +66,7 @@ TEST(FeedbackSOTest, WordsFollowTheRunsSeedAndCoverTheWholeList) {
 class CarFeedbackTest : public ::testing::Test {
 protected:
     engine::TextLabel& Word() {
-        return *s.rt().FindObject("CarTest/PlayerCar/FeedbackLabel")->GetComponent<engine::TextLabel>();
+        return *s.rt().FindObject("CarTest/PlayerCar/Steering/FeedbackLabel")->GetComponent<engine::TextLabel>();
     }
     const FeedbackSO& Words(const char* which) { return *s.Asset<FeedbackSO>(std::string("data/feedback/") + which + ".json"); }
     float Scale() { return s.Car("")->transform().LocalScale().x; }

@@ -69,7 +69,7 @@ std::string PartObjectOf(const std::string& variant) {
 
 std::string WordOf(const std::vector<json>& frame) {
     for (const json& l : frame)
-        if (l.contains("text") && EndsWith(l["text"].get<std::string>(), "/PlayerCar/FeedbackLabel")) return l["value"];
+        if (l.contains("text") && EndsWith(l["text"].get<std::string>(), "/PlayerCar/Steering/FeedbackLabel")) return l["value"];
     return "";
 }
 
