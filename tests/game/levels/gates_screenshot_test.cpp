@@ -7,23 +7,19 @@
 #include <filesystem>
 #include <string>
 
-#include <stb_image.h>
-
+#include "game/levels/png_image.h"
 #include "game/levels/run_game.h"
 
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    explicit Image(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 3); }
-    ~Image() { stbi_image_free(px); }
+struct Image : levels_test::PngImage {
+    using PngImage::PngImage;
     // Pixels of the world between heights y0 and y1 (fractions from the bottom) that pass `test`.
     template <class F>
     int Count(float y0, float y1, F test) const {
         int n = 0;
         for (int y = int((1 - y1) * float(h)); y < int((1 - y0) * float(h)); ++y)
-            for (int x = 0; x < w; ++x) n += test(px + 3 * (size_t(y) * size_t(w) + size_t(x))) ? 1 : 0;
+            for (int x = 0; x < w; ++x) n += test(Px(x, y)) ? 1 : 0;
         return n;
     }
 };

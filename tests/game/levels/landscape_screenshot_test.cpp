@@ -9,19 +9,15 @@
 #include <filesystem>
 #include <string>
 
-#include <stb_image.h>
-
+#include "game/levels/png_image.h"
 #include "game/levels/run_game.h"
 
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    explicit Image(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 3); }
-    ~Image() { stbi_image_free(px); }
+struct Image : levels_test::PngImage {
+    using PngImage::PngImage;
     // Pixels from the bottom-left.
-    const unsigned char* At(int x, int y) const { return px + 3 * (size_t(h - 1 - y) * size_t(w) + size_t(x)); }
+    const unsigned char* At(int x, int y) const { return Px(x, h - 1 - y); }
     template <class F>
     int Count(int x0, int y0, int x1, int y1, F test) const {
         int n = 0;

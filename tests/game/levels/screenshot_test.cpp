@@ -9,21 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include <stb_image.h>
-
+#include "game/levels/png_image.h"
 #include "game/levels/run_game.h"
 
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    explicit Image(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 3); }
-    ~Image() { stbi_image_free(px); }
+struct Image : levels_test::PngImage {
+    using PngImage::PngImage;
     // x, y as fractions from the bottom-left, like the input scripts.
     const unsigned char* At(float fx, float fy) const {
-        const int x = int(fx * float(w - 1)), y = int((1.0f - fy) * float(h - 1));
-        return px + 3 * (size_t(y) * size_t(w) + size_t(x));
+        return Px(int(fx * float(w - 1)), int((1.0f - fy) * float(h - 1)));
     }
     // How many pixels of the box [x0, x1] x [y0, y1] (fractions) satisfy `test`.
     template <class F>
