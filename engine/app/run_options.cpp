@@ -44,14 +44,14 @@ constexpr double kMinFrameDelta = 0.0001;
 // One option: its name, the value it takes as the usage shows it (null: it takes none), its line
 // of the usage (null: not listed), and how it sets the options; `set` returns "" or what is wrong
 // with the value.
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* valueName;
     const char* help;
     std::string (*set)(const char* value, RunOptions& o);
 };
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--headless", nullptr, "no window; simulation only (offscreen GL for --screenshot)",
      [](const char*, RunOptions& o) -> std::string { o.headless = true; return ""; }},
     {"--content", "DIR", "content folder holding build.json",
@@ -140,9 +140,9 @@ const OptionSpec kOptions[] = {
     {"-h", nullptr, nullptr, [](const char*, RunOptions& o) -> std::string { o.help = true; return ""; }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
@@ -151,11 +151,11 @@ const OptionSpec* FindOption(const std::string& name) {
 const char* RunOptionsUsage() {
     static const std::string usage = [] {
         std::string text = "usage: tunerun [options]\n";
-        for (const OptionSpec& spec : kOptions) {
-            if (!spec.help) continue;
-            std::string left = std::string("  ") + spec.name + (spec.valueName ? std::string(" ") + spec.valueName : "");
+        for (const OptionRow& option : kOptions) {
+            if (!option.help) continue;
+            std::string left = std::string("  ") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
             left.resize(std::max<size_t>(left.size() + 1, 26), ' ');  // the descriptions line up
-            text += left + spec.help + "\n";
+            text += left + option.help + "\n";
         }
         return text;
     }();
@@ -165,13 +165,13 @@ const char* RunOptionsUsage() {
 bool ParseRunOptions(int argc, const char* const* argv, RunOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const OptionSpec* spec = FindOption(a);
-        if (!spec) {
+        const OptionRow* option = FindOption(a);
+        if (!option) {
             *error = a + ": unknown option (see --help)";
             return false;
         }
         const char* v = "";
-        if (spec->valueName) {
+        if (option->valueName) {
             // "--content --frames 2" lost the folder; taking "--frames" for it would blame the "2".
             if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 *error = a + ": needs a value";
@@ -179,7 +179,7 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* o, std::stri
             }
             v = argv[++i];
         }
-        if (const std::string problem = spec->set(v, *o); !problem.empty()) {
+        if (const std::string problem = option->set(v, *o); !problem.empty()) {
             *error = a + ": " + problem;
             return false;
         }

@@ -15,7 +15,7 @@
 #include "engine/core/action.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
-#include "game/helpers/aspect_ratio_to_position.h"
+#include "game/helpers/screen_shape_position.h"
 
 namespace game {
 
