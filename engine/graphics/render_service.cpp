@@ -28,7 +28,33 @@ static void EraseOne(std::vector<T*>& v, T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
 
-void RenderService::Remove(WorldDrawable* d) { EraseOne(world_, d); }
+void RenderService::Add(WorldDrawable* d) {
+    if (d->renderSlot_ >= 0) return;
+    d->renderSlot_ = int64_t(world_.size());
+    world_.push_back(d);
+}
+
+void RenderService::Remove(WorldDrawable* d) {
+    const size_t slot = size_t(d->renderSlot_);
+    if (d->renderSlot_ < 0 || slot >= world_.size() || world_[slot] != d) return;
+    world_[slot] = nullptr;
+    d->renderSlot_ = -1;
+    ++worldHoles_;
+    // A level without drawing (headless) closes up here, once an eighth of the places are empty.
+    if (worldHoles_ * 8 >= world_.size()) CloseUpWorld();
+}
+
+void RenderService::CloseUpWorld() {
+    if (worldHoles_ == 0) return;
+    size_t n = 0;
+    for (WorldDrawable* d : world_) {
+        if (!d) continue;
+        d->renderSlot_ = int64_t(n);
+        world_[n++] = d;
+    }
+    world_.resize(n);
+    worldHoles_ = 0;
+}
 void RenderService::Remove(ScreenLayer* l) { EraseOne(screen_, l); }
 void RenderService::Remove(Camera* c) { EraseOne(cameras_, c); }
 void RenderService::Remove(Light* l) { EraseOne(lights_, l); }
@@ -38,6 +64,12 @@ Camera* RenderService::MainCamera() const {
         if (c->IsActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
     for (Camera* c : cameras_)
         if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+const Light* RenderService::SceneLight() const {
+    for (const Light* l : lights_)
+        if (l->IsActiveAndEnabled()) return l;
     return nullptr;
 }
 
@@ -84,8 +116,10 @@ void RenderService::DrawFrame() {
         break;
     }
     renderer_->SetEnvironment(env);
+    CloseUpWorld();
     if (cam)
-        for (size_t i = 0; i < world_.size(); ++i) world_[i]->Draw(*renderer_, ctx_);
+        for (size_t i = 0; i < world_.size(); ++i)
+            if (WorldDrawable* d = world_[i]) d->Draw(*renderer_, ctx_);
     // Sorted in a list kept from frame to frame by a stable insertion sort (a handful of layers),
     // so that drawing allocates nothing here once the list has grown.
     layers_.assign(screen_.begin(), screen_.end());

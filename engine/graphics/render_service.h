@@ -32,8 +32,16 @@ struct DrawContext {
 
 class WorldDrawable {
 public:
+    WorldDrawable() = default;
+    // A copy is a new drawable: it is not on any list until it is added.
+    WorldDrawable(const WorldDrawable&) {}
+    WorldDrawable& operator=(const WorldDrawable&) { return *this; }
     virtual ~WorldDrawable() = default;
     virtual void Draw(Renderer& renderer, const DrawContext& ctx) = 0;
+
+private:
+    friend class RenderService;
+    int64_t renderSlot_ = -1;  // place in the render service's list, -1 when not on it
 };
 
 class ScreenLayer {
@@ -77,7 +85,7 @@ public:
     // The stats of the last frame drawn.
     RenderStats LastStats() const { return renderer_ ? renderer_->LastFrameStats() : RenderStats{}; }
 
-    void Add(WorldDrawable* d) { world_.push_back(d); }
+    void Add(WorldDrawable* d);
     void Remove(WorldDrawable* d);
     void Add(ScreenLayer* l) { screen_.push_back(l); }
     void Remove(ScreenLayer* l);
@@ -87,6 +95,8 @@ public:
     void Remove(Light* l);
     // The camera that draws: the first enabled camera tagged "MainCamera", else the first one.
     Camera* MainCamera() const;
+    // The light the world is drawn with (its sun, ambient and fog): the first enabled one.
+    const Light* SceneLight() const;
 
     // Draws a frame now (the Render stage calls this; tests may too).
     void DrawFrame();
@@ -101,7 +111,11 @@ private:
     std::unique_ptr<Renderer> renderer_;
     int width_ = 720, height_ = 1280;
     int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    // In the order added, with an empty place where one was removed until the list is next
+    // closed up (each drawable knows its place, so removing one from thousands is one step).
     std::vector<WorldDrawable*> world_;
+    size_t worldHoles_ = 0;
+    void CloseUpWorld();
     std::vector<ScreenLayer*> screen_;
     std::vector<ScreenLayer*> layers_;  // screen_ in drawing order, this frame
     std::vector<Camera*> cameras_;

@@ -69,6 +69,7 @@ private:
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint64_t creationOrder_ = 0;
+    int64_t updateSlot_ = -1;  // place in the runtime's update list, -1 when not on it
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -120,6 +120,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool activationHeld_ = false;
+    int64_t objectSlot_ = -1;  // place in the runtime's list of objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/object/game_object.h"
+#include "engine/particles/particle_sleep.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 
@@ -73,27 +74,46 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::OnDisabled() {
     if (auto* rs = runtime().Find<RenderService>()) rs->Remove(static_cast<WorldDrawable*>(this));
+    WakeWithoutFill();
     StopSelf(StopBehavior::StopEmittingAndClear);
 }
 
 void ParticleSystem::OnUpdate() {
-    if (OutOfSight()) return;
+    if (MaySleep()) {
+        auto* sleep = runtime().Find<ParticleSleepService>();
+        const Vec3 at = transform().Position();
+        // A little beyond where it wakes, so that one at the edge of the view does not doze off
+        // and wake again frame after frame.
+        constexpr float kSleepMargin = 8.0f;
+        if (sleep && !sleep->Sight().Sees(at, Reach() + kSleepMargin)) {
+            particles_.clear();
+            sleep->Sleep(*this, at, Reach());
+            return;
+        }
+    }
     Simulate(runtime().GetTime().deltaTime * _main.simulationSpeed);
 }
 
-// A looping effect beyond the main camera's far plane (with the reach of its particles) cannot be
-// seen, and it looks the same whenever it is looked at again: it waits there instead of being
-// simulated. A level's far-off paint-gate sprays then cost nothing, however long the road; one
-// comes into view filled, as it enters the far plane long before the fog lets it be seen.
-bool ParticleSystem::OutOfSight() const {
-    if (!_main.looping || !playing_) return false;
-    const auto* rs = runtime().Find<RenderService>();
-    const Camera* cam = rs ? rs->MainCamera() : nullptr;
-    if (!cam) return false;
-    const float reach = cam->FarClip() + std::max(_main.startSpeed.min, _main.startSpeed.max) *
-                                             std::max(_main.startLifetime.min, _main.startLifetime.max);
-    const Vec3 off = transform().Position() - cam->transform().Position();
-    return glm::dot(off, off) > reach * reach;
+float ParticleSystem::Reach() const {
+    // The farthest a particle flies in its life (with gravity's pull over it), and its size.
+    const float life = std::max(_main.startLifetime.min, _main.startLifetime.max);
+    const float speed = std::max(std::fabs(_main.startSpeed.min), std::fabs(_main.startSpeed.max));
+    const float fall = 0.5f * kGravity * std::fabs(_main.gravityModifier) * life * life;
+    const float size = std::max(_main.startSize.min, _main.startSize.max);
+    const Vec3 scale = glm::abs(transform().LossyScale());
+    const float grow = std::max({scale.x, scale.y, scale.z, 1.0f});
+    return (speed * life + fall + size + glm::length(_shape.position) + _shape.radius) * grow;
+}
+
+void ParticleSystem::FillAfterSleep() {
+    if (!MaySleep()) return;
+    Simulate(std::max(_main.startLifetime.min, _main.startLifetime.max));
+}
+
+void ParticleSystem::WakeWithoutFill() {
+    if (!asleep_) return;
+    if (auto* sleep = runtime().Find<ParticleSleepService>()) sleep->Wake(*this);
+    asleep_ = false;
 }
 
 // --- playing ---
@@ -129,6 +149,7 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
+    WakeWithoutFill();
     emitting_ = false;
     playing_ = false;
     time_ = 0;
@@ -161,6 +182,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    gravity_ = Gravity();
     for (int i = 0; i < count && !Full(); ++i) EmitOne(0);
 }
 
@@ -222,10 +244,9 @@ void ParticleSystem::EmitOne(float age) {
     }
     // Born part-way through the frame: it has already lived and moved for `age`.
     if (age >= p.lifetime) return;
-    const Vec3 gravity = Gravity();
     p.age = age;
-    p.position += p.velocity * age + gravity * (0.5f * age * age);
-    p.velocity += gravity * age;
+    p.position += p.velocity * age + gravity_ * (0.5f * age * age);
+    p.velocity += gravity_ * age;
     particles_.push_back(p);
 }
 
@@ -264,6 +285,7 @@ Vec3 ParticleSystem::Gravity() const {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     const Vec3 gravity = Gravity();
+    gravity_ = gravity;
     size_t live = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];

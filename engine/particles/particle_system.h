@@ -259,12 +259,19 @@ public:
 
 protected:
     void OnCreated() override;
-    bool OutOfSight() const;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnUpdate() override;
 
 private:
+    friend class ParticleSleepService;
+    // How far from its object its particles can fly.
+    float Reach() const;
+    // A looping effect the camera cannot see goes to sleep (see particle_sleep.h).
+    bool MaySleep() const { return _main.looping && playing_ && emitting_; }
+    // On waking: runs one particle lifetime at once, so that it shows as if it had run all along.
+    void FillAfterSleep();
+    void WakeWithoutFill();
     void PlaySelf();
     void StopSelf(StopBehavior behavior);
     template <class F>
@@ -291,6 +298,10 @@ private:
     float delayLeft_ = 0;
     float emitCarry_ = 0;  // a fraction of a particle owed by the emission rate
     uint64_t rng_ = 0x853c49e6748fea9bULL;
+    Vec3 gravity_{0, 0, 0};  // Gravity() for the particles emitted now
+    bool asleep_ = false;  // filed with the sleep service, off the update list
+    uint64_t sleepCell_ = 0;
+    size_t sleepIndex_ = 0;
 };
 
 }  // namespace engine

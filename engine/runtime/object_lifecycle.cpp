@@ -10,6 +10,7 @@ namespace engine {
 GameObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
     auto obj = std::make_unique<GameObject>(this, this, name);
     GameObject* raw = obj.get();
+    raw->objectSlot_ = int64_t(objects_.size());
     objects_.push_back(std::move(obj));
     raw->scene_ = scene ? scene : activeScene_;
     if (!raw->scene_) raw->scene_ = SurvivorScene();
@@ -20,8 +21,10 @@ GameObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
 
 void Runtime::RegisterComponent(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
-    components_.push_back(c);
-    if (c->updates_) updatables_.push_back(c);
+    if (c->updates_) {
+        c->updateSlot_ = int64_t(updatables_.size());
+        updatables_.push_back(c);
+    }
     GameObject& o = *c->owner_;
     if (o.activeInHierarchy_ && !o.destroyed_) {
         if (activationHold_ > 0) {
@@ -183,7 +186,7 @@ void Runtime::RemoveDestroyed(Removing& lists) {
         for (GameObject* r : lists.roots) CollectSubtree(*r, lists.all);
         RunDestroyHooks(lists.all);
         for (GameObject* r : lists.roots) r->DetachFromParentOrScene();
-        ForgetDestroyedObjects(lists.all, lists.gone);
+        ForgetDestroyedObjects(lists.all);
     }
     CloseUpUpdateLists();
 }
@@ -198,11 +201,7 @@ void Runtime::RemoveSingleComponents(const std::vector<Component*>& removals) {
             c->OnDisabled();
         }
         if (c->created_) c->OnDestroyed();
-        for (auto& slot : components_)
-            if (slot == c) slot = nullptr;
-        for (auto& slot : updatables_)
-            if (slot == c) slot = nullptr;
-        listsHaveHoles_ = true;
+        DropFromUpdates(*c);
         for (auto& q : startQueue_)
             if (q == c) q = nullptr;
         auto& list = o.components_;
@@ -238,19 +237,11 @@ void Runtime::RunDestroyHooks(const std::vector<GameObject*>& all) {
 }
 
 // Takes the dead objects and their components out of every list, and frees them. Sorts `all`.
-void Runtime::ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<const Component*>& gone) {
-    // One pass over the lists, not one per removed component: a scene unload removes
-    // thousands at once.
-    gone.clear();
+void Runtime::ForgetDestroyedObjects(std::vector<GameObject*>& all) {
+    // Each knows its place in the lists: taking a pickup out of a level of thousands costs what
+    // it costs in a level of ten.
     for (GameObject* o : all)
-        for (auto& c : o->components_) gone.push_back(c.get());
-    std::sort(gone.begin(), gone.end());
-    if (!gone.empty()) {
-        for (auto* list : {&components_, &updatables_})
-            for (auto& slot : *list)
-                if (slot && std::binary_search(gone.begin(), gone.end(), slot)) slot = nullptr;
-        listsHaveHoles_ = true;
-    }
+        for (auto& c : o->components_) DropFromUpdates(*c);
     std::sort(all.begin(), all.end());
     for (auto& q : startQueue_)
         if (q && std::binary_search(all.begin(), all.end(), &q->gameObject())) q = nullptr;
@@ -259,20 +250,51 @@ void Runtime::ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<
     heldActivations_.erase(std::remove_if(heldActivations_.begin(), heldActivations_.end(),
                                           [&](GameObject* o) { return std::binary_search(all.begin(), all.end(), o); }),
                            heldActivations_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const std::unique_ptr<GameObject>& p) {
-                                      return std::binary_search(all.begin(), all.end(), p.get());
-                                  }),
-                   objects_.end());
+    for (GameObject* o : all) {
+        const size_t slot = size_t(o->objectSlot_);
+        if (slot < objects_.size() && objects_[slot].get() == o) {
+            objects_[slot].reset();
+            ++objectHoles_;
+        }
+    }
 }
 
+void Runtime::ResumeFrameUpdates(Component& c) {
+    if (c.updateSlot_ >= 0 || !c.updates_ || !c.IsAlive()) return;
+    if (c.emptyUpdate_ && c.emptyLateUpdate_) return;  // nothing to run, ever
+    c.updateSlot_ = int64_t(updatables_.size());
+    updatables_.push_back(&c);
+}
+
+void Runtime::DropFromUpdates(Component& c) {
+    if (c.updateSlot_ < 0) return;
+    updatables_[size_t(c.updateSlot_)] = nullptr;
+    c.updateSlot_ = -1;
+    ++updateHoles_;
+}
+
+namespace {
+// Closes up a list once an eighth of its places are empty: each removal then costs a constant
+// share of one pass, and the list never holds much more than what is in it. Places are kept in
+// order, and each element is told its new one.
+template <class T, class Place>
+void CloseUp(std::vector<T>& list, size_t& holes, Place&& place) {
+    if (holes == 0 || holes * 8 < list.size()) return;
+    size_t n = 0;
+    for (auto& e : list) {
+        if (!e) continue;
+        place(*e, n);
+        if (&list[n] != &e) list[n] = std::move(e);
+        ++n;
+    }
+    list.resize(n);
+    holes = 0;
+}
+}  // namespace
+
 void Runtime::CloseUpUpdateLists() {
-    // Most frames remove nothing: the lists are only closed up when a slot was emptied, rather
-    // than read through every frame.
-    if (!listsHaveHoles_) return;
-    listsHaveHoles_ = false;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
+    CloseUp(updatables_, updateHoles_, [](Component& c, size_t at) { c.updateSlot_ = int64_t(at); });
+    CloseUp(objects_, objectHoles_, [](GameObject& o, size_t at) { o.objectSlot_ = int64_t(at); });
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* obj) {

@@ -26,7 +26,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), rng_(config
 Runtime::~Runtime() {
     // Scenes end with the run: every object is destroyed with its hooks, as at an unload.
     for (auto& o : objects_) {
-        if (o->transform_.parent_ || o->destroyed_) continue;
+        if (!o || o->transform_.parent_ || o->destroyed_) continue;
         MarkDestroyed(*o);
         destroyQueue_.push_back(o.get());
     }
@@ -82,10 +82,7 @@ void Runtime::RunUpdates(bool late) {
             c->OnUpdate();
         }
         // Both hooks are Component's empty ones: the type has no per-frame work, ever.
-        if (c->emptyUpdate_ && c->emptyLateUpdate_ && updatables_[i] == c) {
-            updatables_[i] = nullptr;
-            listsHaveHoles_ = true;
-        }
+        if (c->emptyUpdate_ && c->emptyLateUpdate_ && updatables_[i] == c) DropFromUpdates(*c);
     }
 }
 

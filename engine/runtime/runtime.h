@@ -86,8 +86,45 @@ public:
     GameObject* Instantiate(const GameObject& original, const Vec3* position = nullptr, const Quat* rotation = nullptr);
     // Makes the object a root object (if it was not) and keeps it across scene loads.
     void DontDestroyOnLoad(GameObject* obj);
-    // Every live object, in no particular order (tests and tools).
-    const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects_; }
+    // Takes a component off the frame's update list, or puts it back (at the end of the list:
+    // it then updates after the components already on it). For components that can tell they
+    // have nothing to do for a while, such as an effect nobody can see.
+    void PauseFrameUpdates(Component& c) { DropFromUpdates(c); }
+    void ResumeFrameUpdates(Component& c);
+    // Every object not yet removed, in creation order (tests and tools). The runtime's list
+    // keeps a removed object's place empty until enough places are, so that taking one object
+    // out of a big level does not move all the others; the range steps over those places.
+    class ObjectRange {
+    public:
+        using List = std::vector<std::unique_ptr<GameObject>>;
+        class Iterator {
+        public:
+            Iterator(List::const_iterator at, List::const_iterator end) : at_(at), end_(end) { Skip(); }
+            const std::unique_ptr<GameObject>& operator*() const { return *at_; }
+            Iterator& operator++() {
+                ++at_;
+                Skip();
+                return *this;
+            }
+            bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+        private:
+            void Skip() {
+                while (at_ != end_ && !*at_) ++at_;
+            }
+            List::const_iterator at_, end_;
+        };
+        ObjectRange(const List& list, size_t count) : list_(list), count_(count) {}
+        Iterator begin() const { return {list_.begin(), list_.end()}; }
+        Iterator end() const { return {list_.end(), list_.end()}; }
+        size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+
+    private:
+        const List& list_;
+        size_t count_;
+    };
+    ObjectRange AllObjects() const { return {objects_, objects_.size() - objectHoles_}; }
     // "Scene/Root/Child" or a bare name (the first object of that name in any loaded scene).
     GameObject* FindObject(const std::string& pathOrName) const;
 
@@ -162,7 +199,7 @@ private:
     void RemoveSingleComponents(const std::vector<Component*>& removals);
     void DestroyedRoots(const std::vector<GameObject*>& queue, std::vector<GameObject*>& roots);
     void RunDestroyHooks(const std::vector<GameObject*>& all);
-    void ForgetDestroyedObjects(std::vector<GameObject*>& all, std::vector<const Component*>& gone);
+    void ForgetDestroyedObjects(std::vector<GameObject*>& all);
     void CloseUpUpdateLists();
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
@@ -178,10 +215,12 @@ private:
     std::mt19937 rng_;
     std::vector<std::unique_ptr<RuntimeService>> services_;
 
+    // Both lists are in creation order, with an empty place where one was removed (each
+    // object and component knows its place); they are closed up once an eighth is empty.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order; null where removed
-    std::vector<Component*> updatables_;  // the same, less those that skip frame updates
-    bool listsHaveHoles_ = false;         // a slot of either list was emptied since they were closed up
+    std::vector<Component*> updatables_;  // the components that run frame updates
+    size_t objectHoles_ = 0, updateHoles_ = 0;
+    void DropFromUpdates(Component& c);
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingComponentRemovals_;
@@ -189,7 +228,6 @@ private:
     struct Removing {
         std::vector<GameObject*> queue, roots, all;
         std::vector<Component*> removals;
-        std::vector<const Component*> gone;
     } removing_;
     bool removingNow_ = false;
     uint64_t creationHooksRun_ = 0;

@@ -281,3 +281,68 @@ TEST_F(HooksTest, AComponentAddedByTheHooksOfADyingObjectGoesWithItWithoutHooks)
     EXPECT_EQ(rt.FindObject("O"), nullptr);
     EXPECT_EQ(rt.AllObjects().size(), 0u);
 }
+
+// Removing objects from a big level leaves their places empty until the lists are closed up: in
+// between and after, the survivors update once a frame each, in creation order, and the list of
+// objects holds exactly them, in the order they were made.
+TEST_F(HooksTest, RemovalsKeepTheSurvivorsInOrderThroughTheClosingUp) {
+    constexpr int kObjects = 200;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        objects.push_back(rt.CreateObject("O" + std::to_string(i)));
+        AddRecorder(objects.back(), std::to_string(i));
+    }
+    Frame();
+    std::vector<int> alive(kObjects);
+    for (int i = 0; i < kObjects; ++i) alive[size_t(i)] = i;
+    // A few at a time (places left empty), then many at once (the lists are closed up).
+    for (int round : {1, 2, 3, 60}) {
+        std::vector<int> keep;
+        for (size_t k = 0; k < alive.size(); ++k) {
+            if ((k * 7 + size_t(round)) % 11 < (round == 60 ? 6u : 1u)) {
+                rt.Destroy(objects[size_t(alive[k])]);
+            } else {
+                keep.push_back(alive[k]);
+            }
+        }
+        alive = keep;
+        Frame();
+        g_log.clear();
+        Frame();
+        Log expected;
+        for (int i : alive) expected.push_back(std::to_string(i) + ".update");
+        for (int i : alive) expected.push_back(std::to_string(i) + ".late");
+        EXPECT_EQ(g_log, expected) << "round " << round;
+        std::vector<std::string> names;
+        for (const auto& o : rt.AllObjects()) names.push_back(o->Name());
+        std::vector<std::string> expectedNames;
+        for (int i : alive) expectedNames.push_back("O" + std::to_string(i));
+        EXPECT_EQ(names, expectedNames) << "round " << round;
+        EXPECT_EQ(rt.AllObjects().size(), alive.size());
+    }
+}
+
+// A component taken off the update list skips its frames until it is put back, then updates
+// after those already on it, once a frame; one destroyed while off the list goes quietly.
+TEST_F(HooksTest, PausedFrameUpdatesSkipFramesUntilResumed) {
+    GameObject* o = rt.CreateObject("A");
+    Recorder* a = AddRecorder(o, "a");
+    AddRecorder(o, "b");
+    Recorder* c = AddRecorder(rt.CreateObject("C"), "c");
+    Frame();
+    rt.PauseFrameUpdates(*a);
+    rt.PauseFrameUpdates(*a);  // twice is once
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"b.update", "c.update", "b.late", "c.late"}));
+    rt.ResumeFrameUpdates(*a);
+    rt.ResumeFrameUpdates(*a);
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"b.update", "c.update", "a.update", "b.late", "c.late", "a.late"}));
+    rt.PauseFrameUpdates(*c);
+    rt.Destroy(&c->gameObject());
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (Log{"b.update", "a.update", "b.late", "a.late", "c.disabled", "c.destroyed"}));
+}

@@ -1,0 +1,144 @@
+#include "engine/particles/particle_sleep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/render_service.h"
+#include "engine/object/game_object.h"
+#include "engine/particles/particle_system.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+bool ParticleSight::Sees(const Vec3& p, float radius) const {
+    if (!valid) return true;
+    const Vec3 off = p - eye;
+    const float along = glm::dot(off, forward);
+    if (along < -radius) return false;  // behind the camera
+    const float d2 = glm::dot(off, off);
+    const float far = range + radius;
+    if (d2 > far * far) return false;
+    const float side = std::sqrt(std::max(0.0f, d2 - along * along));
+    return side <= std::max(along, 0.0f) * tanHalfAngle + radius * invCosHalfAngle;
+}
+
+uint64_t ParticleSleepService::Key(int64_t cx, int64_t cz) {
+    return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint64_t(uint32_t(int32_t(cz)));
+}
+
+int64_t ParticleSleepService::CellOf(float v) {
+    // Far-off values (a broken transform) all share the outermost cells rather than overflow.
+    const float c = std::floor(v / kCellSize);
+    return int64_t(std::clamp(c, -1.0e9f, 1.0e9f));
+}
+
+void ParticleSleepService::UpdateSight() {
+    sight_ = {};
+    auto* rs = runtime_->Find<RenderService>();
+    const Camera* cam = rs ? rs->MainCamera() : nullptr;
+    if (!cam) return;
+    sight_.valid = true;
+    sight_.eye = cam->transform().Position();
+    sight_.forward = cam->transform().Forward();
+    sight_.range = cam->FarClip();
+    // Nothing shows through the fog beyond its end.
+    if (const Light* light = rs->SceneLight(); light && light->Fog() && light->FogEnd() > 0)
+        sight_.range = std::min(sight_.range, light->FogEnd());
+    const float tanV = std::tan(glm::radians(std::clamp(cam->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
+    const float aspect = rs->ScreenHeight() > 0 ? float(rs->ScreenWidth()) / float(rs->ScreenHeight()) : 1.0f;
+    sight_.tanHalfAngle = tanV * std::sqrt(1.0f + aspect * aspect);
+    sight_.invCosHalfAngle = std::sqrt(1.0f + sight_.tanHalfAngle * sight_.tanHalfAngle);
+}
+
+void ParticleSleepService::Step(FrameStage stage) {
+    if (stage != FrameStage::Triggers) return;
+    UpdateSight();
+    if (sleeping_ > 0) WakeInView();
+}
+
+void ParticleSleepService::Sleep(ParticleSystem& system, const Vec3& position, float reach) {
+    if (system.asleep_) return;
+    const uint64_t key = Key(CellOf(position.x), CellOf(position.z));
+    Cell& cell = cells_[key];
+    system.asleep_ = true;
+    system.sleepCell_ = key;
+    system.sleepIndex_ = cell.sleepers.size();
+    cell.sleepers.push_back({&system, position, reach});
+    widestReach_ = std::max(widestReach_, reach);
+    ++sleeping_;
+    runtime_->PauseFrameUpdates(system);
+}
+
+void ParticleSleepService::Remove(Cell& cell, size_t index) {
+    ParticleSystem* s = cell.sleepers[index].system;
+    s->asleep_ = false;
+    if (index + 1 != cell.sleepers.size()) {
+        cell.sleepers[index] = cell.sleepers.back();
+        cell.sleepers[index].system->sleepIndex_ = index;
+    }
+    cell.sleepers.pop_back();
+    --sleeping_;
+    runtime_->ResumeFrameUpdates(*s);
+}
+
+bool ParticleSleepService::Wake(ParticleSystem& system) {
+    if (!system.asleep_) return false;
+    auto it = cells_.find(system.sleepCell_);
+    if (it == cells_.end() || system.sleepIndex_ >= it->second.sleepers.size() ||
+        it->second.sleepers[system.sleepIndex_].system != &system) {
+        system.asleep_ = false;  // not where it was filed: it is at least not held any more
+        runtime_->ResumeFrameUpdates(system);
+        return false;
+    }
+    Remove(it->second, system.sleepIndex_);
+    return true;
+}
+
+void ParticleSleepService::WakeInView() {
+    waking_.clear();
+    if (!sight_.valid) {
+        // No camera to judge by: every effect runs.
+        for (auto& [key, cell] : cells_)
+            while (!cell.sleepers.empty()) {
+                waking_.push_back(cell.sleepers.back().system);
+                Remove(cell, cell.sleepers.size() - 1);
+            }
+    } else {
+        // The cells under the view: the camera and the disc that closes the view's cone at the
+        // far plane, as seen from above, widened by the widest reach of a sleeping effect.
+        const Vec3& f = sight_.forward;
+        const Vec3 cap = sight_.eye + f * sight_.range;
+        const float rho = sight_.range * sight_.tanHalfAngle;
+        const float ex = rho * std::sqrt(std::max(0.0f, 1 - f.x * f.x)), ez = rho * std::sqrt(std::max(0.0f, 1 - f.z * f.z));
+        const float grow = widestReach_;
+        const int64_t x0 = CellOf(std::min(sight_.eye.x, cap.x - ex) - grow), x1 = CellOf(std::max(sight_.eye.x, cap.x + ex) + grow);
+        const int64_t z0 = CellOf(std::min(sight_.eye.z, cap.z - ez) - grow), z1 = CellOf(std::max(sight_.eye.z, cap.z + ez) + grow);
+        // A view that spans more cells than there are (a huge far plane) reads the cells instead.
+        const bool byCells = double(x1 - x0 + 1) * double(z1 - z0 + 1) > double(cells_.size());
+        auto visit = [&](Cell& cell) {
+            for (size_t i = cell.sleepers.size(); i-- > 0;) {
+                const Sleeper& s = cell.sleepers[i];
+                if (!sight_.Sees(s.position, s.reach)) continue;
+                waking_.push_back(s.system);
+                Remove(cell, i);
+            }
+        };
+        if (byCells) {
+            for (auto& [key, cell] : cells_) {
+                (void)key;
+                visit(cell);
+            }
+        } else {
+            for (int64_t cx = x0; cx <= x1; ++cx)
+                for (int64_t cz = z0; cz <= z1; ++cz)
+                    if (auto it = cells_.find(Key(cx, cz)); it != cells_.end()) visit(it->second);
+        }
+    }
+    // Woken in a fixed order (the cells' and their lists'), then filled to their steady look.
+    for (ParticleSystem* s : waking_) s->FillAfterSleep();
+}
+
+TUNERUN_REGISTER_SERVICE(ParticleSleepService);
+
+}  // namespace engine
