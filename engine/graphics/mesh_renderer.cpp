@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
 
 #include "engine/object/game_object.h"
 #include "engine/render/primitives.h"
@@ -35,13 +34,21 @@ MeshData PartData(const MeshPart& p) {
     return d;
 }
 
+// The parts' numbers as they are held (not printed: printing rounds, so parts that differ in
+// the seventh digit would share a mesh, and it took most of a big level's load).
 std::string PartsKey(const std::vector<MeshPart>& parts) {
-    std::ostringstream k;
-    for (const auto& p : parts)
-        k << p.shape << ' ' << p.size.x << ' ' << p.size.y << ' ' << p.size.z << ' ' << p.radius << ' ' << p.height
-          << ' ' << p.segments << ' ' << p.position.x << ' ' << p.position.y << ' ' << p.position.z << ' '
-          << p.rotation.x << ' ' << p.rotation.y << ' ' << p.rotation.z << ';';
-    return k.str();
+    std::string k;
+    k.reserve(parts.size() * 64);
+    auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (const auto& p : parts) {
+        put(p.shape.size());
+        k += p.shape;
+        const float numbers[] = {p.size.x,     p.size.y,     p.size.z,     p.radius,     p.height,    p.position.x,
+                                 p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z};
+        put(numbers);
+        put(p.segments);
+    }
+    return k;
 }
 
 }  // namespace

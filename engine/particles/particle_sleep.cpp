@@ -19,8 +19,17 @@ bool ParticleSight::Sees(const Vec3& p, float radius) const {
     const float d2 = glm::dot(off, off);
     const float far = range + radius;
     if (d2 > far * far) return false;
-    const float side = std::sqrt(std::max(0.0f, d2 - along * along));
-    return side <= std::max(along, 0.0f) * tanHalfAngle + radius * invCosHalfAngle;
+    const float ahead = std::max(along, 0.0f);
+    return std::fabs(glm::dot(off, right)) <= ahead * tanAcross + radius * growAcross &&
+           std::fabs(glm::dot(off, up)) <= ahead * tanUp + radius * growUp;
+}
+
+int ParticleSight::StepEvery(const Vec3& p) const {
+    if (!valid) return 1;
+    const Vec3 off = p - eye;
+    const float d2 = glm::dot(off, off), quarter = 0.25f * range;
+    if (d2 <= quarter * quarter) return 1;
+    return d2 <= 4 * quarter * quarter ? 2 : 4;
 }
 
 uint64_t ParticleSleepService::Key(int64_t cx, int64_t cz) {
@@ -40,15 +49,21 @@ void ParticleSleepService::UpdateSight() {
     if (!cam) return;
     sight_.valid = true;
     sight_.eye = cam->transform().Position();
-    sight_.forward = cam->transform().Forward();
+    const Quat turn = cam->transform().Rotation();
+    sight_.forward = turn * Vec3(0, 0, 1);
+    sight_.right = turn * Vec3(1, 0, 0);
+    sight_.up = turn * Vec3(0, 1, 0);
     sight_.range = cam->FarClip();
     // Nothing shows through the fog beyond its end.
     if (const Light* light = rs->SceneLight(); light && light->Fog() && light->FogEnd() > 0)
         sight_.range = std::min(sight_.range, light->FogEnd());
     const float tanV = std::tan(glm::radians(std::clamp(cam->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
     const float aspect = rs->ScreenHeight() > 0 ? float(rs->ScreenWidth()) / float(rs->ScreenHeight()) : 1.0f;
-    sight_.tanHalfAngle = tanV * std::sqrt(1.0f + aspect * aspect);
-    sight_.invCosHalfAngle = std::sqrt(1.0f + sight_.tanHalfAngle * sight_.tanHalfAngle);
+    sight_.tanUp = tanV;
+    sight_.tanAcross = tanV * aspect;
+    sight_.growUp = std::sqrt(1.0f + sight_.tanUp * sight_.tanUp);
+    sight_.growAcross = std::sqrt(1.0f + sight_.tanAcross * sight_.tanAcross);
+    sight_.tanCorner = tanV * std::sqrt(1.0f + aspect * aspect);
 }
 
 void ParticleSleepService::Step(FrameStage stage) {
@@ -109,7 +124,7 @@ void ParticleSleepService::WakeInView() {
         // far plane, as seen from above, widened by the widest reach of a sleeping effect.
         const Vec3& f = sight_.forward;
         const Vec3 cap = sight_.eye + f * sight_.range;
-        const float rho = sight_.range * sight_.tanHalfAngle;
+        const float rho = sight_.range * sight_.tanCorner;
         const float ex = rho * std::sqrt(std::max(0.0f, 1 - f.x * f.x)), ez = rho * std::sqrt(std::max(0.0f, 1 - f.z * f.z));
         const float grow = widestReach_;
         const int64_t x0 = CellOf(std::min(sight_.eye.x, cap.x - ex) - grow), x1 = CellOf(std::max(sight_.eye.x, cap.x + ex) + grow);

@@ -17,16 +17,21 @@ namespace engine {
 
 class ParticleSystem;
 
-// What the main camera can see this frame: a cone about its forward, cut at its far plane or
-// the fog's end.
+// What the main camera can see this frame: its view's pyramid, cut at its far plane or the
+// fog's end.
 struct ParticleSight {
     bool valid = false;  // false: no camera, everything counts as seen
-    Vec3 eye{0, 0, 0}, forward{0, 0, 1};
-    float range = 0;         // the far plane's or the fog end's distance
-    float tanHalfAngle = 1;  // of the cone round the whole view (its corners)
-    float invCosHalfAngle = 1;
+    Vec3 eye{0, 0, 0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    float range = 0;  // the far plane's or the fog end's distance
+    // The tangents of the view's half angles across and up, and how much a ball's radius widens
+    // each side (1 / cos of the angle).
+    float tanAcross = 1, tanUp = 1, growAcross = 1, growUp = 1;
+    float tanCorner = 1;  // of the cone round the whole view (through its corners)
     // Whether a ball of `radius` about `p` may show on the screen.
     bool Sees(const Vec3& p, float radius) const;
+    // How often an effect at `p` needs stepping: every frame in the nearest quarter of the view,
+    // every second frame in the next, every fourth beyond.
+    int StepEvery(const Vec3& p) const;
 };
 
 class ParticleSleepService : public RuntimeService {

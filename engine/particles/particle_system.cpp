@@ -57,6 +57,7 @@ void ParticleSystem::OnCreated() {
     const uint32_t seed = _randomSeed != 0 ? uint32_t(_randomSeed) : uint32_t(runtime().RandomRange(1, INT_MAX));
     rng_ = (uint64_t(seed) << 1u) ^ 0x853c49e6748fea9bULL;
     Random();
+    stepPhase_ = uint32_t(rng_ >> 40);
     _colorOverLifetime.color.Normalise();
     SortCurve(_sizeOverLifetime.size);
     // Room for what the system holds at its fullest (the rate over the longest life, every burst
@@ -79,19 +80,35 @@ void ParticleSystem::OnDisabled() {
 }
 
 void ParticleSystem::OnUpdate() {
+    const float dt = runtime().GetTime().deltaTime * _main.simulationSpeed;
     if (MaySleep()) {
         auto* sleep = runtime().Find<ParticleSleepService>();
-        const Vec3 at = transform().Position();
-        // A little beyond where it wakes, so that one at the edge of the view does not doze off
-        // and wake again frame after frame.
-        constexpr float kSleepMargin = 8.0f;
-        if (sleep && !sleep->Sight().Sees(at, Reach() + kSleepMargin)) {
-            particles_.clear();
-            sleep->Sleep(*this, at, Reach());
-            return;
+        if (sleep && sleep->Sight().valid) {
+            const ParticleSight& sight = sleep->Sight();
+            const Vec3 at = transform().Position();
+            const float reach = Reach();
+            // A little beyond where it wakes, so that one at the edge of the view does not doze
+            // off and wake again frame after frame.
+            constexpr float kSleepMargin = 8.0f;
+            if (!sight.Sees(at, reach + kSleepMargin)) {
+                particles_.clear();
+                lag_ = 0;
+                sleep->Sleep(*this, at, reach);
+                return;
+            }
+            // Far off, where the effect is small and fogged, its particles are stepped every
+            // second or fourth frame (each its own frames, so that the work spreads) and drawn
+            // along their flight in between.
+            const int every = sight.StepEvery(at);
+            if (every > 1 && (uint32_t(runtime().GetTime().frameCount) + stepPhase_) % uint32_t(every) != 0) {
+                lag_ += dt;
+                return;
+            }
         }
     }
-    Simulate(runtime().GetTime().deltaTime * _main.simulationSpeed);
+    const float step = lag_ + dt;
+    lag_ = 0;
+    Simulate(step);
 }
 
 float ParticleSystem::Reach() const {
@@ -150,6 +167,11 @@ void ParticleSystem::PlaySelf() {
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
     WakeWithoutFill();
+    if (lag_ > 0) {
+        const float owed = lag_;
+        lag_ = 0;
+        Simulate(owed);
+    }
     emitting_ = false;
     playing_ = false;
     time_ = 0;
@@ -340,6 +362,15 @@ float ParticleSystem::ParticleSize(const Particle& p) const {
     return _sizeOverLifetime.enabled ? p.size * EvaluateCurve(_sizeOverLifetime.size, p.age / p.lifetime) : p.size;
 }
 
+Particle ParticleSystem::Shown(const Particle& p) const {
+    if (lag_ <= 0) return p;
+    Particle q = p;
+    q.age = std::min(p.age + lag_, p.lifetime);
+    q.position += p.velocity * lag_ + gravity_ * (0.5f * lag_ * lag_);
+    q.velocity += gravity_ * lag_;
+    return q;
+}
+
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return _main.simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
 }
@@ -353,7 +384,8 @@ void ParticleSystem::Draw(Renderer& r, const DrawContext& ctx) {
     const Vec4 uv(0, 0, 1, 1);
     const bool world = _main.simulationSpace == SimulationSpace::World;
     const Mat4& l2w = transform().LocalToWorld();
-    for (const Particle& p : particles_) {
+    for (const Particle& raw : particles_) {
+        const Particle p = Shown(raw);
         const Vec3 pos = world ? p.position : Vec3(l2w * Vec4(p.position, 1));
         const float size = ParticleSize(p);
         const Color color = ParticleColor(p);

@@ -240,6 +240,9 @@ public:
     float ParticleSize(const Particle& p) const;
     // A particle's position in the world.
     Vec3 WorldPosition(const Particle& p) const;
+    // A particle as it shows now: a far-off effect is stepped every few frames (see OnUpdate),
+    // and between its steps its particles are drawn where their flight has taken them since.
+    Particle Shown(const Particle& p) const;
 
     // Advances the system by `dt` seconds of its own time (the per-frame hook passes the scaled
     // delta × simulation speed). Public for tests and tools.
@@ -299,6 +302,8 @@ private:
     float emitCarry_ = 0;  // a fraction of a particle owed by the emission rate
     uint64_t rng_ = 0x853c49e6748fea9bULL;
     Vec3 gravity_{0, 0, 0};  // Gravity() for the particles emitted now
+    float lag_ = 0;          // simulation time owed since the last step
+    uint32_t stepPhase_ = 0;  // which frames of a few a far-off effect steps on
     bool asleep_ = false;  // filed with the sleep service, off the update list
     uint64_t sleepCell_ = 0;
     size_t sleepIndex_ = 0;

@@ -96,6 +96,8 @@ struct Renderer::Impl {
                      GL_STREAM_DRAW);
         stream.Upload(plan.Stream());
         const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+        Environment screenEnv = env;  // no fog on the screen's own layers
+        screenEnv.fog = false;
         for (const DrawOp& op : plan.Ops()) {
             if (op.kind == DrawOp::Mesh) {
                 const MeshItem& it = *op.item;
@@ -132,7 +134,7 @@ struct Renderer::Impl {
                 continue;
             }
             const bool isUi = op.kind == DrawOp::Ui;
-            state.UseProgram(isUi ? ui : sprite, isUi ? ortho : viewProj, cameraPos, env);
+            state.UseProgram(isUi ? ui : sprite, isUi ? ortho : viewProj, cameraPos, isUi ? screenEnv : env);
             state.SetPremultipliedBlend();
             state.SetCull(false);
             state.SetDepth(!isUi, false);

@@ -105,8 +105,10 @@ layout(location = 9) in vec2 a_style;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_worldPos;
 flat out vec2 v_style;
 void main() {
+    v_worldPos = a_position;
     v_uv = a_uv;
     v_color = a_color;
     v_style = a_style;
@@ -116,14 +118,19 @@ void main() {
 
 // The style's first number: 0 colour blended over, 1 colour added, 2 glyph coverage (red
 // channel), 3 glyph coverage with a dark outline of v_style.y texels. The result is premultiplied;
-// an added colour leaves the destination's alpha as it was.
+// an added colour leaves the destination's alpha as it was. In the world the fog takes quads as
+// it takes meshes: what is blended over turns to the fog's colour, what is added fades out.
 const char* kStreamFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_worldPos;
 flat in vec2 v_style;
 out vec4 o_color;
 uniform sampler2D _MainTex;
+uniform highp vec3 u_cameraPos;
+uniform vec4 u_fogColor;
+uniform highp vec3 u_fog;
 void main() {
     vec4 t = texture(_MainTex, v_uv);
     vec4 c;
@@ -142,7 +149,13 @@ void main() {
     } else {
         c = v_color * t;
     }
-    o_color = vec4(c.rgb * c.a, v_style.x > 0.5 && v_style.x < 1.5 ? 0.0 : c.a);
+    bool added = v_style.x > 0.5 && v_style.x < 1.5;
+    if (u_fog.z > 0.5) {
+        highp float f = clamp((distance(u_cameraPos, v_worldPos) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+        if (added) c.rgb *= 1.0 - f;
+        else c.rgb = mix(c.rgb, u_fogColor.rgb, f);
+    }
+    o_color = vec4(c.rgb * c.a, added ? 0.0 : c.a);
 }
 )";
 

@@ -4,6 +4,8 @@
 // sleeping effect work as on one awake.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/graphics/camera.h"
 #include "engine/particles/particle_sleep.h"
 #include "engine/particles/particle_system.h"
@@ -58,7 +60,8 @@ TEST(ParticleSleep, EffectsOutOfViewSleepAndThoseInViewRun) {
     };
     const Case cases[] = {
         {"ahead", {0, 0, 50}, true, true},
-        {"just off the screen's edge, near enough to fly into it", {33, 0, 50}, true, true},
+        {"just off the screen's edge, near enough to fly into it", {17, 0, 50}, true, true},
+        {"off the narrow screen's side, though inside its corners' cone", {30, 0, 50}, true, false},
         {"behind the camera", {0, 0, -50}, true, false},
         {"far off to the side", {200, 0, 50}, true, false},
         {"beyond the fog's end", {0, 0, 400}, true, false},
@@ -134,4 +137,37 @@ TEST(ParticleSleep, StopPlaySwitchingOffAndDestroyingASleepingEffect) {
     EXPECT_EQ(Sleeping(rt), 0u);
     EXPECT_GT(a->ParticleCount(), 60);
     EXPECT_GT(b->ParticleCount(), 60);
+}
+
+TEST(ParticleSleep, AFarEffectIsSteppedEveryFewFramesYetLooksAsFull) {
+    Runtime rt{RuntimeConfig{}};
+    MakeCamera(rt);  // no fog: the view reaches the far plane, 600 m off
+    ParticleSystem* nearSpray = MakeSpray(rt, {0, 0, 50});
+    ParticleSystem* farSpray = MakeSpray(rt, {0, 0, 400});
+    Frames(rt, 120);
+    EXPECT_NEAR(farSpray->ParticleCount(), nearSpray->ParticleCount(), nearSpray->ParticleCount() / 8);
+    // Over eight frames the near one steps each time, the far one on two of them; in between the
+    // far one's particles are drawn on along their flight.
+    auto positions = [](const ParticleSystem& s) {
+        std::vector<float> z;
+        for (const Particle& p : s.Particles()) z.push_back(p.position.z);
+        return z;
+    };
+    int nearSteps = 0, farSteps = 0, farDrawnOn = 0;
+    std::vector<float> lastNear = positions(*nearSpray), lastFar = positions(*farSpray);
+    for (int i = 0; i < 8; ++i) {
+        Frames(rt, 1);
+        nearSteps += positions(*nearSpray) != lastNear;
+        const bool stepped = positions(*farSpray) != lastFar;
+        farSteps += stepped;
+        if (!stepped && !farSpray->Particles().empty()) {
+            const Particle& p = farSpray->Particles().front();
+            farDrawnOn += farSpray->Shown(p).age > p.age && farSpray->Shown(p).position != p.position;
+        }
+        lastNear = positions(*nearSpray);
+        lastFar = positions(*farSpray);
+    }
+    EXPECT_EQ(nearSteps, 8);
+    EXPECT_EQ(farSteps, 2);
+    EXPECT_EQ(farDrawnOn, 6);
 }
