@@ -24,6 +24,11 @@ bool ParticleSight::Sees(const Vec3& p, float radius) const {
            std::fabs(glm::dot(off, up)) <= ahead * tanUp + radius * growUp;
 }
 
+bool ParticleSight::Near(const Vec3& p, float share) const {
+    const Vec3 off = p - eye;
+    return glm::dot(off, off) <= share * share * range * range;
+}
+
 int ParticleSight::StepEvery(const Vec3& p) const {
     if (!valid) return 1;
     const Vec3 off = p - eye;
@@ -150,8 +155,12 @@ void ParticleSleepService::WakeInView() {
                     if (auto it = cells_.find(Key(cx, cz)); it != cells_.end()) visit(it->second);
         }
     }
-    // Woken in a fixed order (the cells' and their lists'), then filled to their steady look.
-    for (ParticleSystem* s : waking_) s->FillAfterSleep();
+    // Woken in a fixed order (the cells' and their lists'), then filled to their steady look,
+    // but for those coming in at the far end of the view: there the fog (or the distance) hides
+    // an effect that starts afresh, and it has filled by the time it shows. Filling each of those
+    // would cost a frame a whole paint gate's spray every time one comes over the horizon.
+    for (ParticleSystem* s : waking_)
+        if (!sight_.valid || sight_.Near(s->transform().Position(), 0.75f)) s->FillAfterSleep();
 }
 
 TUNERUN_REGISTER_SERVICE(ParticleSleepService);

@@ -32,6 +32,8 @@ struct ParticleSight {
     // How often an effect at `p` needs stepping: every frame in the nearest quarter of the view,
     // every second frame in the next, every fourth beyond.
     int StepEvery(const Vec3& p) const;
+    // Whether `p` lies within `share` of the view's range.
+    bool Near(const Vec3& p, float share) const;
 };
 
 class ParticleSleepService : public RuntimeService {
