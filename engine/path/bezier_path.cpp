@@ -122,6 +122,7 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
     offsets_.assign(n + 1, 0.0);
     table_.assign(size_t(n) * (kTableSteps + 1), 0.0);
     speeds_.assign(table_.size(), 0.0);
+    tableExact_.assign(size_t(n), 0);
     firstLive_ = 0;
     lastLive_ = -1;
     for (int i = 0; i < n; ++i) {
@@ -142,6 +143,10 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
             row[j + 1] = row[j] + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps);
         for (int j = 0; j <= kTableSteps; ++j) speed[j] = glm::length(Derivative(i, double(j) / kTableSteps));
         offsets_[i + 1] = offsets_[i] + row[kTableSteps];
+        uint64_t exact = 0;
+        for (int j = 0; j < kTableSteps; ++j)
+            if (HermiteHolds(i, j)) exact |= uint64_t(1) << j;
+        tableExact_[size_t(i)] = exact;
         if (row[kTableSteps] > 0) {
             if (lastLive_ < 0) firstLive_ = i;
             lastLive_ = i;
@@ -182,6 +187,7 @@ void BezierPath::CopyRoad(const BezierPath& other) {
     offsets_ = other.offsets_;
     table_ = other.table_;
     speeds_ = other.speeds_;
+    tableExact_ = other.tableExact_;
     bucketSeg_ = other.bucketSeg_;
     invBucket_ = other.invBucket_;
     boxTree_ = other.boxTree_;
@@ -282,27 +288,13 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
     k = std::min(k, kTableSteps - 1);
 
     const double t0 = double(k) / kTableSteps;
-    double lo = t0, hi = double(k + 1) / kTableSteps;
     const double target = s - row[k];
-    const double span = row[k + 1] - row[k];
-    // First guess from the cubic through the two knots with their slopes dt/ds = 1/speed, which
-    // is usually within a micrometre already; a safeguarded Newton step finishes it.
-    double t = t0;
-    if (span > 0) {
-        const double u = target / span, h = hi - lo;
-        const double v0 = speeds_[size_t(seg) * (kTableSteps + 1) + k];
-        const double v1 = speeds_[size_t(seg) * (kTableSteps + 1) + k + 1];
-        if (v0 > 0 && v1 > 0) {
-            const double u2 = u * u, u3 = u2 * u;
-            t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
-            if (!(t > lo && t < hi)) t = t0 + h * u;
-        } else {
-            t = t0 + h * u;
-        }
-    }
+    double t = HermiteGuess(seg, k, target);
+    if (tableExact_[size_t(seg)] >> k & 1) return {seg, t};
+    double lo = t0, hi = double(k + 1) / kTableSteps;
     for (int iter = 0; iter < 8; ++iter) {
         const double f = SubLength(seg, t0, t) - target;
-        if (std::fabs(f) < 1e-7) break;
+        if (std::fabs(f) < kArcTolerance) break;
         if (f > 0) hi = t; else lo = t;
         const double speed = glm::length(Derivative(seg, t));
         double next = speed > 0 ? t - f / speed : lo - 1;
@@ -310,6 +302,47 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
         t = next;
     }
     return {seg, t};
+}
+
+// The cubic through the span's two knots with their slopes dt/ds = 1/speed, which is usually
+// within a micrometre of the parameter at `target` metres into the span already.
+double BezierPath::HermiteGuess(int seg, int k, double target) const {
+    const double* row = &table_[size_t(seg) * (kTableSteps + 1)];
+    const double t0 = double(k) / kTableSteps, h = 1.0 / kTableSteps;
+    const double span = row[k + 1] - row[k];
+    if (!(span > 0)) return t0;
+    const double u = target / span;
+    const double v0 = speeds_[size_t(seg) * (kTableSteps + 1) + k];
+    const double v1 = speeds_[size_t(seg) * (kTableSteps + 1) + k + 1];
+    if (v0 > 0 && v1 > 0) {
+        const double u2 = u * u, u3 = u2 * u;
+        const double t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
+        if (t > t0 && t < t0 + h) return t;
+    }
+    return t0 + h * u;
+}
+
+// Whether the span's Hermite guess lands within the lookup tolerance of every distance in it,
+// so that a lookup may skip the arc-length check. The guess's error is a smooth bump over the
+// span (a quartic in the span's fraction, to first order), so samples a quarter apart find its
+// top; the margin covers what lies between them. Where the speed changes much within the span
+// (a control on or near its anchor) the error has no such shape and the check stays.
+bool BezierPath::HermiteHolds(int seg, int k) const {
+    const size_t at = size_t(seg) * (kTableSteps + 1) + size_t(k);
+    const double span = table_[at + 1] - table_[at];
+    const double v0 = speeds_[at], v1 = speeds_[at + 1];
+    if (!(span > 0) || !(v0 > 0) || !(v1 > 0)) return false;
+    const double t0 = double(k) / kTableSteps;
+    double worst = 0, slow = std::min(v0, v1), fast = std::max(v0, v1);
+    for (int j = 1; j < kHoldSamples; ++j) {
+        const double target = span * j / kHoldSamples;
+        const double t = HermiteGuess(seg, k, target);
+        worst = std::max(worst, std::fabs(SubLength(seg, t0, t) - target));
+        const double v = glm::length(Derivative(seg, t));
+        slow = std::min(slow, v);
+        fast = std::max(fast, v);
+    }
+    return worst * kHoldMargin < kArcTolerance && slow > 0.5 * fast;
 }
 
 double BezierPath::SubLength(int seg, double t0, double t1) const {

@@ -25,6 +25,7 @@
 // into a roll on any climbing curve, which is wrong for a car on asphalt.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -120,12 +121,18 @@ private:
     };
 
     static constexpr int kTableSteps = 64;  // table entries per segment, plus one
+    static_assert(kTableSteps <= 64, "a segment's exact-span bits fit one uint64_t");
+    static constexpr double kArcTolerance = 1e-7;  // metres: how near a lookup's arc length must come
+    static constexpr int kHoldSamples = 4;      // a span's guess is checked at its quarters
+    static constexpr double kHoldMargin = 4;    // and must be this far inside the tolerance
 
     void CopyRoad(const BezierPath& other);
     int BuildBoxTree(const std::vector<int>& live, int lo, int hi);
     // The nearest point of segment `seg` to p, if nearer than `best` (ties go to the earlier
     // segment): updates best, bestSeg and bestT.
     void NearestOnSegment(int seg, const glm::dvec3& p, double& best, int& bestSeg, double& bestT) const;
+    double HermiteGuess(int seg, int k, double target) const;
+    bool HermiteHolds(int seg, int k) const;
     double MapDistance(double d, EndOfPathMode mode) const;
     Place PlaceAt(double d) const;  // d already in [0, Length]
     Vec3 PositionAt(const Place& at) const;
@@ -140,6 +147,7 @@ private:
     std::vector<double> offsets_;  // start distance of each segment, then the total length
     std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
     std::vector<double> speeds_;   // |B'| at the same knots
+    std::vector<uint64_t> tableExact_;
     std::vector<BoxNode> boxTree_;  // root first; empty when no segment has length
     // Segment lookup by distance: bucket b of width length_ / buckets holds the last segment
     // starting at or before b times the width, so a lookup walks a step or two from there.
