@@ -105,7 +105,17 @@ private:
     // polynomial want.
     struct Cubic {
         glm::dvec3 a, b, c, d;
-        glm::dvec3 boxMin, boxMax;  // of the control points, which hold the curve
+        double stallSpeed;  // below this |B'| the tangent is taken from the second derivative
+    };
+    // A distance-table entry: cumulative arc length from the segment's start and |B'| there. The
+    // two sit together because a lookup reads both at the two knots around its distance.
+    struct Knot {
+        double length, speed;
+    };
+    // What a lookup reads of its segment besides the knots.
+    struct SpanIndex {
+        double stepsPerMetre;  // kTableSteps / the segment's length: where to start the knot walk
+        uint64_t exact;        // bit k: span k's Hermite guess needs no arc-length check
     };
     struct Place {
         int seg;
@@ -121,10 +131,7 @@ private:
     };
 
     static constexpr int kTableSteps = 64;  // table entries per segment, plus one
-    static_assert(kTableSteps <= 64, "a segment's exact-span bits fit one uint64_t");
-    static constexpr double kArcTolerance = 1e-7;  // metres: how near a lookup's arc length must come
-    static constexpr int kHoldSamples = 4;      // a span's guess is checked at its quarters
-    static constexpr double kHoldMargin = 4;    // and must be this far inside the tolerance
+    static_assert(kTableSteps <= 64, "a segment's exact-span bits fit SpanIndex::exact");
 
     void CopyRoad(const BezierPath& other);
     int BuildBoxTree(const std::vector<int>& live, int lo, int hi);
@@ -132,12 +139,14 @@ private:
     // segment): updates best, bestSeg and bestT.
     void NearestOnSegment(int seg, const glm::dvec3& p, double& best, int& bestSeg, double& bestT) const;
     double HermiteGuess(int seg, int k, double target) const;
-    bool HermiteHolds(int seg, int k) const;
+    bool HermiteHolds(int seg, int k, const double* speeds) const;
     double MapDistance(double d, EndOfPathMode mode) const;
     Place PlaceAt(double d) const;  // d already in [0, Length]
     Vec3 PositionAt(const Place& at) const;
     double ArcLength(int seg, double t) const;
-    double SubLength(int seg, double t0, double t1) const;
+    // Arc length from t0 to t1 by five-point Gauss-Legendre; `speeds`, if given, receives |B'|
+    // at the five nodes.
+    double SubLength(int seg, double t0, double t1, double* speeds = nullptr) const;
     glm::dvec3 Point(int seg, double t) const;
     glm::dvec3 Derivative(int seg, double t) const;
     glm::dvec3 UnitTangent(int seg, double t) const;
@@ -145,9 +154,8 @@ private:
     std::vector<BezierSegment> segs_;
     std::vector<Cubic> cubics_;
     std::vector<double> offsets_;  // start distance of each segment, then the total length
-    std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
-    std::vector<double> speeds_;   // |B'| at the same knots
-    std::vector<uint64_t> tableExact_;
+    std::vector<Knot> knots_;      // per segment, kTableSteps + 1 from its start
+    std::vector<SpanIndex> spans_;
     std::vector<BoxNode> boxTree_;  // root first; empty when no segment has length
     // Segment lookup by distance: bucket b of width length_ / buckets holds the last segment
     // starting at or before b times the width, so a lookup walks a step or two from there.
