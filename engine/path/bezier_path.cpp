@@ -231,7 +231,7 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
         for (int j = 0; j < kTableSteps; ++j) {
             double speeds[5];
             row[j + 1].length = row[j].length + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps, speeds);
-            if (HermiteHolds(i, j, speeds)) index.exact |= uint64_t(1) << j;
+            if (HermiteHolds(i, j, speeds)) index.trusted |= uint64_t(1) << j;
         }
         const double segLength = row[kTableSteps].length;
         offsets_[i + 1] = offsets_[i] + segLength;
@@ -380,8 +380,8 @@ inline BezierPath::Place BezierPath::PlaceAt(double d) const {
 
     const double target = s - row[k].length;
     double t = HermiteGuess(seg, k, target);
-    if (index.exact >> k & 1) return {seg, t};
-    // A safeguarded Newton on the arc length finishes it.
+    if (index.trusted >> k & 1) return {seg, t};
+    // Elsewhere a Gauss-Legendre check of the guess, and safeguarded Newton steps if it fails.
     const double t0 = double(k) / kTableSteps;
     double lo = t0, hi = double(k + 1) / kTableSteps;
     for (int iter = 0; iter < 8; ++iter) {
