@@ -141,20 +141,22 @@ private:
     // The nearest point of segment `seg` to p, if nearer than `best` (ties go to the earlier
     // segment): updates best, bestSeg and bestT.
     void NearestOnSegment(int seg, const glm::dvec3& p, double& best, int& bestSeg, double& bestT) const;
-    // The parameter `target` metres into span k, from the cubic through its knots.
-    double HermiteGuess(int seg, int k, double target) const;
-    // Whether that guess needs no check anywhere in the span; `speeds` as SubLength gave them.
-    bool HermiteHolds(int seg, int k, const double* speeds) const;
     double MapDistance(double d, EndOfPathMode mode) const;
-    Place PlaceAt(double d) const;  // d already in [0, Length]
-    Vec3 PositionAt(const Place& at) const;
+    // Whether span k's Hermite guess needs no check anywhere in the span; `speeds` as SubLength
+    // gave them.
+    bool HermiteHolds(int seg, int k, const double* speeds) const;
     double ArcLength(int seg, double t) const;
+    // The lookups' hot path, defined in the .cpp only and inline there (it is used nowhere else).
+    inline Place PlaceAt(double d) const;  // d already in [0, Length]
+    // The parameter `target` metres into span k, from the cubic through its knots.
+    inline double HermiteGuess(int seg, int k, double target) const;
+    inline Vec3 PositionAt(const Place& at) const;
     // Arc length from t0 to t1 by five-point Gauss-Legendre; `speeds`, if given, receives |B'|
     // at the five nodes.
-    double SubLength(int seg, double t0, double t1, double* speeds = nullptr) const;
-    glm::dvec3 Point(int seg, double t) const;
-    glm::dvec3 Derivative(int seg, double t) const;
-    glm::dvec3 UnitTangent(int seg, double t) const;
+    inline double SubLength(int seg, double t0, double t1, double* speeds = nullptr) const;
+    inline glm::dvec3 Point(int seg, double t) const;
+    inline glm::dvec3 Derivative(int seg, double t) const;
+    inline glm::dvec3 UnitTangent(int seg, double t) const;
 
     std::vector<BezierSegment> segs_;
     std::vector<Cubic> cubics_;
