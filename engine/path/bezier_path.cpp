@@ -2,6 +2,7 @@
 #include "engine/path/bezier_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,55 @@ constexpr double kGlNode[5] = {0.5 - 0.4530899229693320, 0.5 - 0.269234655052841
                                0.5 + 0.2692346550528416, 0.5 + 0.4530899229693320};
 constexpr double kGlWeight[5] = {0.1184634425280945, 0.2393143352496832, 0.2844444444444444,
                                  0.2393143352496832, 0.1184634425280945};
+
+// The quartic through five speeds at the Gauss-Legendre nodes, integrated from the start of the
+// span: in the monomial basis of the span's fraction x, its coefficients of x^1..x^5 are
+// kLengthFit * speeds (the inverse of the nodes' Vandermonde matrix, row p divided by p + 1).
+// It gives the arc length to any point of the span to within a few nanometres without another
+// square root, which is what checking a span's guesses needs.
+using Matrix5 = std::array<std::array<double, 5>, 5>;
+constexpr Matrix5 LengthFit() {
+    Matrix5 m{}, inv{};
+    for (int i = 0; i < 5; ++i) {
+        double power = 1;
+        for (int p = 0; p < 5; ++p, power *= kGlNode[i]) m[i][p] = power;
+        inv[i][i] = 1;
+    }
+    // Gauss-Jordan; the nodes are distinct and the matrix small, so no pivoting is needed.
+    for (int c = 0; c < 5; ++c) {
+        const double pivot = m[c][c];
+        for (int p = 0; p < 5; ++p) m[c][p] /= pivot, inv[c][p] /= pivot;
+        for (int r = 0; r < 5; ++r) {
+            if (r == c) continue;
+            const double f = m[r][c];
+            for (int p = 0; p < 5; ++p) m[r][p] -= f * m[c][p], inv[r][p] -= f * inv[c][p];
+        }
+    }
+    for (int p = 0; p < 5; ++p)
+        for (int i = 0; i < 5; ++i) inv[p][i] /= p + 1;
+    return inv;
+}
+constexpr Matrix5 kLengthFit = LengthFit();
+
+// A lookup's arc length must come within this many metres of the distance asked for.
+constexpr double kArcTolerance = 1e-7;
+// A span's Hermite guess is checked at its eighths and must be this far inside the tolerance
+// there (see HermiteHolds).
+constexpr int kHoldSamples = 8;
+constexpr double kHoldMargin = 4;
+// The Hermite basis at those samples u = j / kHoldSamples: 3u^2 - 2u^3, u^3 - 2u^2 + u and
+// u^3 - u^2, and u itself.
+constexpr auto kHoldBasis = [] {
+    std::array<std::array<double, kHoldSamples - 1>, 4> basis{};
+    for (int j = 0; j < kHoldSamples - 1; ++j) {
+        const double u = double(j + 1) / kHoldSamples, u2 = u * u, u3 = u2 * u;
+        basis[0][j] = 3 * u2 - 2 * u3;
+        basis[1][j] = u3 - 2 * u2 + u;
+        basis[2][j] = u3 - u2;
+        basis[3][j] = u;
+    }
+    return basis;
+}();
 
 dvec3 ToD(const Vec3& v) { return dvec3(v.x, v.y, v.z); }
 Vec3 ToF(const dvec3& v) { return Vec3(float(v.x), float(v.y), float(v.z)); }
@@ -115,13 +165,52 @@ Quat UprightRotation(const dvec3& t) {
 
 }  // namespace
 
+// The small evaluations every lookup makes, defined first so that they inline into it.
+inline glm::dvec3 BezierPath::Point(int seg, double t) const {
+    const Cubic& k = cubics_[seg];
+    return ((k.a * t + k.b) * t + k.c) * t + k.d;
+}
+
+inline glm::dvec3 BezierPath::Derivative(int seg, double t) const {
+    const Cubic& k = cubics_[seg];
+    return (3.0 * k.a * t + 2.0 * k.b) * t + k.c;
+}
+
+inline double BezierPath::SubLength(int seg, double t0, double t1, double* speeds) const {
+    const double h = t1 - t0;
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double v = glm::length(Derivative(seg, t0 + h * kGlNode[i]));
+        if (speeds) speeds[i] = v;
+        sum += kGlWeight[i] * v;
+    }
+    return sum * h;
+}
+
+// The cubic through span k's two knots with their slopes dt/ds = 1/speed, at `target` metres
+// into the span: usually within a micrometre of the parameter already.
+inline double BezierPath::HermiteGuess(int seg, int k, double target) const {
+    const Knot* knot = &knots_[size_t(seg) * (kTableSteps + 1) + size_t(k)];
+    const double t0 = double(k) / kTableSteps, h = 1.0 / kTableSteps;
+    const double span = knot[1].length - knot[0].length;
+    if (!(span > 0)) return t0;
+    const double u = target / span;
+    const double v0 = knot[0].speed, v1 = knot[1].speed;
+    if (v0 > 0 && v1 > 0) {
+        const double u2 = u * u, u3 = u2 * u;
+        const double t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
+        if (t > t0 && t < t0 + h) return t;
+    }
+    return t0 + h * u;
+}
+
 void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
     segs_ = std::move(segs);
     const int n = int(segs_.size());
     cubics_.resize(n);
     offsets_.assign(n + 1, 0.0);
-    table_.assign(size_t(n) * (kTableSteps + 1), 0.0);
-    speeds_.assign(table_.size(), 0.0);
+    knots_.assign(size_t(n) * (kTableSteps + 1), Knot{0, 0});
+    spans_.assign(size_t(n), SpanIndex{0, 0});
     firstLive_ = 0;
     lastLive_ = -1;
     for (int i = 0; i < n; ++i) {
@@ -132,17 +221,22 @@ void BezierPath::SetSegments(std::vector<BezierSegment> segs) {
         k.b = 3.0 * p0 - 6.0 * c0 + 3.0 * c1;
         k.c = -3.0 * p0 + 3.0 * c0;
         k.d = p0;
-        k.boxMin = glm::min(glm::min(p0, c0), glm::min(c1, p1));
-        k.boxMax = glm::max(glm::max(p0, c0), glm::max(c1, p1));
+        // Relative to the size of the control polygon's box, so that it means the same at any scale.
+        k.stallSpeed = 1e-9 * glm::length(glm::max(glm::max(p0, c0), glm::max(c1, p1)) -
+                                           glm::min(glm::min(p0, c0), glm::min(c1, p1)));
 
-        double* row = &table_[size_t(i) * (kTableSteps + 1)];
-        row[0] = 0;
-        double* speed = &speeds_[size_t(i) * (kTableSteps + 1)];
-        for (int j = 0; j < kTableSteps; ++j)
-            row[j + 1] = row[j] + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps);
-        for (int j = 0; j <= kTableSteps; ++j) speed[j] = glm::length(Derivative(i, double(j) / kTableSteps));
-        offsets_[i + 1] = offsets_[i] + row[kTableSteps];
-        if (row[kTableSteps] > 0) {
+        Knot* row = &knots_[size_t(i) * (kTableSteps + 1)];
+        SpanIndex& index = spans_[size_t(i)];
+        for (int j = 0; j <= kTableSteps; ++j) row[j].speed = glm::length(Derivative(i, double(j) / kTableSteps));
+        for (int j = 0; j < kTableSteps; ++j) {
+            double speeds[5];
+            row[j + 1].length = row[j].length + SubLength(i, double(j) / kTableSteps, double(j + 1) / kTableSteps, speeds);
+            if (HermiteHolds(i, j, speeds)) index.trusted |= uint64_t(1) << j;
+        }
+        const double segLength = row[kTableSteps].length;
+        offsets_[i + 1] = offsets_[i] + segLength;
+        index.stepsPerMetre = segLength > 0 ? kTableSteps / segLength : 0;
+        if (segLength > 0) {
             if (lastLive_ < 0) firstLive_ = i;
             lastLive_ = i;
         }
@@ -180,8 +274,8 @@ void BezierPath::CopyRoad(const BezierPath& other) {
     segs_ = other.segs_;
     cubics_ = other.cubics_;
     offsets_ = other.offsets_;
-    table_ = other.table_;
-    speeds_ = other.speeds_;
+    knots_ = other.knots_;
+    spans_ = other.spans_;
     bucketSeg_ = other.bucketSeg_;
     invBucket_ = other.invBucket_;
     boxTree_ = other.boxTree_;
@@ -196,8 +290,11 @@ int BezierPath::BuildBoxTree(const std::vector<int>& live, int lo, int hi) {
     const int at = int(boxTree_.size());
     boxTree_.emplace_back();
     if (hi - lo == 1) {
-        const Cubic& k = cubics_[live[lo]];
-        boxTree_[at] = {k.boxMin, k.boxMax, live[lo], -1};
+        // The curve lies in its control points' box.
+        const BezierSegment& s = segs_[size_t(live[lo])];
+        const dvec3 p0 = ToD(s.p0), c0 = ToD(s.c0), c1 = ToD(s.c1), p1 = ToD(s.p1);
+        boxTree_[at] = {glm::min(glm::min(p0, c0), glm::min(c1, p1)), glm::max(glm::max(p0, c0), glm::max(c1, p1)),
+                        live[lo], -1};
         return at;
     }
     const int mid = (lo + hi) / 2;
@@ -259,7 +356,7 @@ double BezierPath::MapDistance(double d, EndOfPathMode mode) const {
     return std::clamp(d, 0.0, len);
 }
 
-BezierPath::Place BezierPath::PlaceAt(double d) const {
+inline BezierPath::Place BezierPath::PlaceAt(double d) const {
     if (lastLive_ < 0) return {0, 0.0};
     if (d <= 0) return {firstLive_, 0.0};
     if (d >= length_) return {lastLive_, 1.0};
@@ -274,35 +371,22 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
     while (seg > 0 && offsets_[seg] > d) --seg;  // rounding may put d in the next bucket
     while (seg + 1 < n && offsets_[seg + 1] <= d) ++seg;
     const double s = d - offsets_[seg];
-    const double* row = &table_[size_t(seg) * (kTableSteps + 1)];
-    const double segLength = row[kTableSteps];
-    int k = std::clamp(int(s / segLength * kTableSteps), 0, kTableSteps);
-    while (k < kTableSteps && row[k + 1] <= s) ++k;
-    while (k > 0 && row[k] > s) --k;
+    const SpanIndex& index = spans_[size_t(seg)];
+    const Knot* row = &knots_[size_t(seg) * (kTableSteps + 1)];
+    int k = std::clamp(int(s * index.stepsPerMetre), 0, kTableSteps);
+    while (k < kTableSteps && row[k + 1].length <= s) ++k;
+    while (k > 0 && row[k].length > s) --k;
     k = std::min(k, kTableSteps - 1);
 
+    const double target = s - row[k].length;
+    double t = HermiteGuess(seg, k, target);
+    if (index.trusted >> k & 1) return {seg, t};
+    // Elsewhere a Gauss-Legendre check of the guess, and safeguarded Newton steps if it fails.
     const double t0 = double(k) / kTableSteps;
     double lo = t0, hi = double(k + 1) / kTableSteps;
-    const double target = s - row[k];
-    const double span = row[k + 1] - row[k];
-    // First guess from the cubic through the two knots with their slopes dt/ds = 1/speed, which
-    // is usually within a micrometre already; a safeguarded Newton step finishes it.
-    double t = t0;
-    if (span > 0) {
-        const double u = target / span, h = hi - lo;
-        const double v0 = speeds_[size_t(seg) * (kTableSteps + 1) + k];
-        const double v1 = speeds_[size_t(seg) * (kTableSteps + 1) + k + 1];
-        if (v0 > 0 && v1 > 0) {
-            const double u2 = u * u, u3 = u2 * u;
-            t = t0 + h * (3 * u2 - 2 * u3) + span * ((u3 - 2 * u2 + u) / v0 + (u3 - u2) / v1);
-            if (!(t > lo && t < hi)) t = t0 + h * u;
-        } else {
-            t = t0 + h * u;
-        }
-    }
     for (int iter = 0; iter < 8; ++iter) {
         const double f = SubLength(seg, t0, t) - target;
-        if (std::fabs(f) < 1e-7) break;
+        if (std::fabs(f) < kArcTolerance) break;
         if (f > 0) hi = t; else lo = t;
         const double speed = glm::length(Derivative(seg, t));
         double next = speed > 0 ? t - f / speed : lo - 1;
@@ -312,44 +396,58 @@ BezierPath::Place BezierPath::PlaceAt(double d) const {
     return {seg, t};
 }
 
-double BezierPath::SubLength(int seg, double t0, double t1) const {
-    const double h = t1 - t0;
-    double sum = 0;
-    for (int i = 0; i < 5; ++i) sum += kGlWeight[i] * glm::length(Derivative(seg, t0 + h * kGlNode[i]));
-    return sum * h;
+// Whether span k's Hermite guess lands within the lookup tolerance of every distance in the
+// span, so that a lookup may skip the arc-length check. The guess's error is a smooth bump over
+// the span (a quartic in the span's fraction, to first order), so samples an eighth apart find
+// its top and the margin covers what lies between them. The arc length to each sample comes from
+// the quartic through the span's Gauss-Legendre speeds (`speeds`, as SubLength measured them).
+// Where the speed changes much within the span (a control on or near its anchor) the error has
+// no such shape and the check stays.
+bool BezierPath::HermiteHolds(int seg, int k, const double* speeds) const {
+    const Knot* knot = &knots_[size_t(seg) * (kTableSteps + 1) + size_t(k)];
+    const double span = knot[1].length - knot[0].length;
+    const double v0 = knot[0].speed, v1 = knot[1].speed;
+    if (!(span > 0) || !(v0 > 0) || !(v1 > 0)) return false;
+    double slow = std::min(v0, v1), fast = std::max(v0, v1);
+    for (int i = 0; i < 5; ++i) slow = std::min(slow, speeds[i]), fast = std::max(fast, speeds[i]);
+    if (!(slow > 0.5 * fast)) return false;
+
+    double fit[5] = {};
+    for (int p = 0; p < 5; ++p)
+        for (int i = 0; i < 5; ++i) fit[p] += kLengthFit[p][i] * speeds[i];
+    // HermiteGuess's cubic in the span's fraction x, with its three polynomials in u taken at the
+    // samples beforehand.
+    const double h = 1.0 / kTableSteps, slope0 = span / (v0 * h), slope1 = span / (v1 * h);
+    double worst = 0;
+    for (int j = 0; j < kHoldSamples - 1; ++j) {
+        const double x = kHoldBasis[0][j] + slope0 * kHoldBasis[1][j] + slope1 * kHoldBasis[2][j];
+        if (!(x > 0 && x < 1)) return false;
+        const double length = h * x * (fit[0] + x * (fit[1] + x * (fit[2] + x * (fit[3] + x * fit[4]))));
+        worst = std::max(worst, std::fabs(length - kHoldBasis[3][j] * span));
+    }
+    return worst * kHoldMargin < kArcTolerance;
 }
 
 double BezierPath::ArcLength(int seg, double t) const {
     const int k = std::clamp(int(t * kTableSteps), 0, kTableSteps - 1);
-    return table_[size_t(seg) * (kTableSteps + 1) + k] + SubLength(seg, double(k) / kTableSteps, t);
+    return knots_[size_t(seg) * (kTableSteps + 1) + size_t(k)].length + SubLength(seg, double(k) / kTableSteps, t);
 }
 
-glm::dvec3 BezierPath::Point(int seg, double t) const {
+inline glm::dvec3 BezierPath::UnitTangent(int seg, double t) const {
     const Cubic& k = cubics_[seg];
-    return ((k.a * t + k.b) * t + k.c) * t + k.d;
-}
-
-glm::dvec3 BezierPath::Derivative(int seg, double t) const {
-    const Cubic& k = cubics_[seg];
-    return (3.0 * k.a * t + 2.0 * k.b) * t + k.c;
-}
-
-glm::dvec3 BezierPath::UnitTangent(int seg, double t) const {
-    const Cubic& k = cubics_[seg];
-    const double size = glm::length(k.boxMax - k.boxMin);
     const dvec3 d = Derivative(seg, t);
     const double len = glm::length(d);
-    if (len > 1e-9 * size) return d / len;
+    if (len > k.stallSpeed) return d / len;
     // A control on its anchor stops the curve's speed there; the direction it leaves in (or
     // arrives from) is then the second derivative's.
     const dvec3 dd = 6.0 * k.a * t + 2.0 * k.b;
     const double ddLen = glm::length(dd);
-    if (ddLen > 1e-9 * size) return (t < 0.5 ? dd : -dd) / ddLen;
+    if (ddLen > k.stallSpeed) return (t < 0.5 ? dd : -dd) / ddLen;
     const dvec3 chord = SafeNormalize(ToD(segs_[seg].p1) - ToD(segs_[seg].p0));
     return chord != dvec3(0.0) ? chord : dvec3(0, 0, 1);
 }
 
-Vec3 BezierPath::PositionAt(const Place& at) const {
+inline Vec3 BezierPath::PositionAt(const Place& at) const {
     if (at.t <= 0) return segs_[at.seg].p0;  // the anchors come out exactly as authored
     if (at.t >= 1) return segs_[at.seg].p1;
     return ToF(Point(at.seg, at.t));

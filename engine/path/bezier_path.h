@@ -8,13 +8,16 @@
 //
 // Distances are metres along the curve. Each segment keeps a table of cumulative arc length and
 // speed at 65 evenly spaced parameters; a lookup starts from a table of distance buckets and a
-// guessed knot and walks a step or two to the right ones, makes a Hermite guess between the two
-// knots and a Gauss-Legendre check of it (with Newton steps if the check fails), so a sample
-// costs the same on any length of road and allocates nothing. The nearest-point search walks a
-// tree of the segments' boxes, nearest first, and solves only the segments that could hold a
-// nearer point. Everything is
-// computed in double and only handed out as float: on a 550 m road positions agree with a dense
-// polyline to about 0.02 mm, which is the float rounding of the coordinates.
+// guessed knot and walks a step or two to the right ones, then makes a Hermite guess between the
+// two knots. Where the table was built, each span's guess was measured against the arc length
+// over the whole span; on the spans where it is always within the lookup tolerance (nearly all of
+// a road's) the guess is the answer, and elsewhere a Gauss-Legendre check of it (with Newton
+// steps if the check fails) finishes the lookup. So a sample costs the same on any length of road
+// and allocates nothing, and a trusted guess is the very parameter a checked one would have
+// been. The nearest-point search walks a tree of the segments' boxes, nearest first, and solves
+// only the segments that could hold a nearer point. Everything is computed in double and only
+// handed out as float: on a 550 m road positions agree with a dense polyline to about 0.02 mm,
+// which is the float rounding of the coordinates.
 //
 // Orientation: forward is the tangent, and the car is kept upright. The frame is
 // LookRotation(tangent, world up): its right vector is always horizontal, so the car never
@@ -25,6 +28,7 @@
 // into a roll on any climbing curve, which is wrong for a car on asphalt.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -104,7 +108,17 @@ private:
     // polynomial want.
     struct Cubic {
         glm::dvec3 a, b, c, d;
-        glm::dvec3 boxMin, boxMax;  // of the control points, which hold the curve
+        double stallSpeed;  // below this |B'| the tangent is taken from the second derivative
+    };
+    // A distance-table entry: cumulative arc length from the segment's start and |B'| there. The
+    // two sit together because a lookup reads both at the two knots around its distance.
+    struct Knot {
+        double length, speed;
+    };
+    // What a lookup reads of its segment besides the knots.
+    struct SpanIndex {
+        double stepsPerMetre;  // kTableSteps / the segment's length: where to start the knot walk
+        uint64_t trusted;      // bit k: span k's Hermite guess needs no arc-length check
     };
     struct Place {
         int seg;
@@ -120,6 +134,7 @@ private:
     };
 
     static constexpr int kTableSteps = 64;  // table entries per segment, plus one
+    static_assert(kTableSteps <= 64, "a segment's trusted-span bits fit SpanIndex::trusted");
 
     void CopyRoad(const BezierPath& other);
     int BuildBoxTree(const std::vector<int>& live, int lo, int hi);
@@ -127,19 +142,27 @@ private:
     // segment): updates best, bestSeg and bestT.
     void NearestOnSegment(int seg, const glm::dvec3& p, double& best, int& bestSeg, double& bestT) const;
     double MapDistance(double d, EndOfPathMode mode) const;
-    Place PlaceAt(double d) const;  // d already in [0, Length]
-    Vec3 PositionAt(const Place& at) const;
+    // Whether span k's Hermite guess needs no check anywhere in the span; `speeds` as SubLength
+    // gave them.
+    bool HermiteHolds(int seg, int k, const double* speeds) const;
     double ArcLength(int seg, double t) const;
-    double SubLength(int seg, double t0, double t1) const;
-    glm::dvec3 Point(int seg, double t) const;
-    glm::dvec3 Derivative(int seg, double t) const;
-    glm::dvec3 UnitTangent(int seg, double t) const;
+    // The lookups' hot path, defined in the .cpp only and inline there (it is used nowhere else).
+    inline Place PlaceAt(double d) const;  // d already in [0, Length]
+    // The parameter `target` metres into span k, from the cubic through its knots.
+    inline double HermiteGuess(int seg, int k, double target) const;
+    inline Vec3 PositionAt(const Place& at) const;
+    // Arc length from t0 to t1 by five-point Gauss-Legendre; `speeds`, if given, receives |B'|
+    // at the five nodes.
+    inline double SubLength(int seg, double t0, double t1, double* speeds = nullptr) const;
+    inline glm::dvec3 Point(int seg, double t) const;
+    inline glm::dvec3 Derivative(int seg, double t) const;
+    inline glm::dvec3 UnitTangent(int seg, double t) const;
 
     std::vector<BezierSegment> segs_;
     std::vector<Cubic> cubics_;
     std::vector<double> offsets_;  // start distance of each segment, then the total length
-    std::vector<double> table_;    // per segment, kTableSteps + 1 cumulative lengths from its start
-    std::vector<double> speeds_;   // |B'| at the same knots
+    std::vector<Knot> knots_;      // per segment, kTableSteps + 1 from its start
+    std::vector<SpanIndex> spans_;  // per segment
     std::vector<BoxNode> boxTree_;  // root first; empty when no segment has length
     // Segment lookup by distance: bucket b of width length_ / buckets holds the last segment
     // starting at or before b times the width, so a lookup walks a step or two from there.

@@ -70,6 +70,28 @@ TEST(BezierPathSampling, PositionAtDistanceMatchesDenseArcOnLongRoad) {
     EXPECT_LT(worst, kMm);
 }
 
+// Far below the millimetre above: every shape, with its tight turns, vertical loop, a control on
+// its anchor, controls bunched at one end or pinched against both anchors (the speed all but
+// stops there), against the dense arc to the float rounding of its coordinates (which reach
+// 170 m, where a float step is 15 um). A lookup may trust a table span's first guess only where
+// that guess is as good as a checked one; one trusted where it is not is off by far more.
+TEST(BezierPathSampling, EveryShapeMatchesItsDenseArcToTheFloatRounding) {
+    std::vector<Shape> shapes = Shapes();
+    shapes.push_back({"UnevenControls", {{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 10}}}});
+    shapes.push_back({"Pinched", {{{0, 0, 0}, {0, 0, 0.01f}, {30, 0, 29.9f}, {30, 0, 30}}}});
+    for (const auto& shape : shapes) {
+        const BezierPath path(shape.segs);
+        const DenseArc dense(shape.segs, 100000);
+        double worst = 0;
+        float worstAt = 0;
+        for (float d = 0; d <= path.Length(); d += 0.013f) {
+            const double off = Dist(path.PositionAtDistance(d), dense.PositionAt(d));
+            if (off > worst) worst = off, worstAt = d;
+        }
+        EXPECT_LT(worst, 1.5e-5) << shape.name << " at " << worstAt;
+    }
+}
+
 TEST(BezierPathSampling, ZeroLengthSegmentsAreSkipped) {
     const Vec3 a{0, 0, 0}, b{0, 0, 10}, c{0, 0, 20};
     const BezierPath path({{a, a, a, a}, {a, a, b, b}, {b, b, b, b}, {b, b, c, c}, {c, c, c, c}});
