@@ -63,12 +63,12 @@ void ParticleSleepService::UpdateSight() {
     if (const Light* light = rs->SceneLight(); light && light->Fog() && light->FogEnd() > 0)
         sight_.range = std::min(sight_.range, light->FogEnd());
     const float tanV = std::tan(glm::radians(std::clamp(cam->FieldOfView(), 1.0f, 179.0f)) * 0.5f);
-    const float aspect = rs->ScreenHeight() > 0 ? float(rs->ScreenWidth()) / float(rs->ScreenHeight()) : 1.0f;
+    const float widthOverHeight = rs->ScreenHeight() > 0 ? float(rs->ScreenWidth()) / float(rs->ScreenHeight()) : 1.0f;
     sight_.tanUp = tanV;
-    sight_.tanAcross = tanV * aspect;
+    sight_.tanAcross = tanV * widthOverHeight;
     sight_.growUp = std::sqrt(1.0f + sight_.tanUp * sight_.tanUp);
     sight_.growAcross = std::sqrt(1.0f + sight_.tanAcross * sight_.tanAcross);
-    sight_.tanCorner = tanV * std::sqrt(1.0f + aspect * aspect);
+    sight_.tanCorner = tanV * std::sqrt(1.0f + widthOverHeight * widthOverHeight);
 }
 
 void ParticleSleepService::Step(FrameStage stage) {
