@@ -194,12 +194,36 @@ struct LevelView {
     }
 };
 
+// The level last opened, kept for the next run of the same level: the library calls a benchmark
+// several times (to settle its iteration count, then once per repetition), and playing a level to
+// its busiest view takes far longer than timing it.
+std::unique_ptr<LevelView> g_view;
+int g_opened = -1;
+
+LevelView* OpenedLevel(int buildIndex, std::string* error) {
+    std::unique_ptr<LevelView>& view = g_view;
+    int& opened = g_opened;
+    if (view && opened == buildIndex) return view.get();
+    view.reset();  // one runtime at a time
+    opened = -1;
+    auto v = std::make_unique<LevelView>();
+    if (!v->Open(buildIndex)) {
+        *error = v->error;
+        return nullptr;
+    }
+    view = std::move(v);
+    opened = buildIndex;
+    return view.get();
+}
+
 void LevelViewBench(benchmark::State& state, bool withGl) {
-    LevelView v;
-    if (!v.Open(int(state.range(0)))) {
-        state.SkipWithError(v.error.c_str());
+    std::string error;
+    LevelView* opened = OpenedLevel(int(state.range(0)), &error);
+    if (!opened) {
+        state.SkipWithError(error.c_str());
         return;
     }
+    LevelView& v = *opened;
     Renderer& r = *v.render->GetRenderer();
     r.SetPlanOnly(!withGl);
     for (auto _ : state) {
@@ -222,4 +246,12 @@ BENCHMARK(BM_LevelViewWithGl)->ArgName("level")->DenseRange(4, 8)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The library's own main, but the kept level closes before the program's statics go.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_view.reset();
+    benchmark::Shutdown();
+    return 0;
+}
