@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -57,6 +60,42 @@ struct Renderer::Impl {
     Vec4 frustum[6];
 
     render_detail::FrameItems items;
+    // The quad group between BeginQuadGroup and EndQuadGroup: its texture and coordinates as
+    // they are drawn (moved into the atlas), its vertices' style, the camera's axes, and the sum
+    // of its quads' depths.
+    struct OpenGroup {
+        bool open = false;
+        render_detail::QuadGroup group{};
+        Vec4 uv{0, 0, 1, 1};
+        float style = 0;
+        Vec3 right{1, 0, 0}, up{0, 1, 0};
+        float depthSum = 0;
+        uint32_t quads = 0;  // written to the frame's group vertices (which may hold room for more)
+        void Count(float depth) {
+            depthSum += depth;
+            group.nearest = std::min(group.nearest, depth);
+            group.farthest = std::max(group.farthest, depth);
+        }
+    } open;
+
+    // Where the open group's next quad goes: its four vertices and its depth. The vertices are
+    // written in place, without a push per vertex, into room made a batch at a time.
+    render_detail::StreamVertex* NextGroupQuad(float** depth) {
+        const size_t at = size_t(open.quads);
+        if (items.groupDepths.size() <= at) {
+            items.groupDepths.resize(at + 64);
+            items.groupVertices.resize((at + 64) * 4);
+        }
+        ++open.quads;
+        *depth = &items.groupDepths[at];
+        return &items.groupVertices[at * 4];
+    }
+    // Whether a texture is one colour with only its alpha varying, by serial, as of its revision.
+    struct Flatness {
+        uint32_t revision;
+        bool flat;
+    };
+    std::unordered_map<uint64_t, Flatness> flatness;
     // What EndFrame draws, in order; built without GL so that its cost can be measured alone.
     render_detail::DrawPlan plan;
     render_detail::GlStateCache state;
@@ -206,6 +245,8 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     height_ = height;
     Impl& im = *impl_;
     im.items.Clear();
+    im.open.open = false;
+    im.open.quads = 0;
     if (!ready_ || planOnly_) return;
     im.state.SetDepth(true, true);
     const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
@@ -316,6 +357,112 @@ void Renderer::SubmitBillboard(const Vec3& position, const Vec2& size, float rot
     im.items.worldQuads.push_back(
         render_detail::BillboardQuad(position, im.view, size, rotation, texture, white_.get(), uv, color, blend));
     IntoAtlas(im.atlas, im.items.worldQuads.back());
+}
+
+namespace {
+// Whether every texel of `t` has the same colour (its alpha may vary): a coverage texture and
+// the white of a null texture are white throughout.
+bool OneColour(const Texture* t) {
+    if (!t || t->IsAlphaOnly()) return true;
+    const std::vector<uint8_t>& px = t->Pixels();
+    for (size_t i = 4; i + 4 <= px.size(); i += 4)
+        if (std::memcmp(&px[i], &px[0], 3) != 0) return false;
+    return true;
+}
+}  // namespace
+
+void Renderer::BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode blend, bool oneColour) {
+    Impl& im = *impl_;
+    if (im.open.open) EndQuadGroup();
+    Impl::OpenGroup& g = im.open;
+    g.open = true;
+    const Texture* tex = texture ? texture : white_.get();
+    g.group.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
+    g.group.firstQuad = g.quads;
+    g.group.quadCount = 0;
+    g.style = tex->IsAlphaOnly()                   ? render_detail::stream_style::kCoverage
+              : g.group.blend == BlendMode::Additive ? render_detail::stream_style::kAdditive
+                                                     : render_detail::stream_style::kAlpha;
+    g.depthSum = 0;
+    g.group.nearest = std::numeric_limits<float>::infinity();
+    g.group.farthest = -std::numeric_limits<float>::infinity();
+    // The camera's right and up in world space are the first two rows of the view rotation.
+    g.right = {im.view[0][0], im.view[1][0], im.view[2][0]};
+    g.up = {im.view[0][1], im.view[1][1], im.view[2][1]};
+    // Into the atlas as IntoAtlas moves a single quad: once for the whole group.
+    g.group.texture = tex;
+    g.uv = uv;
+    Vec4 r;
+    const bool inside = uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1 && uv.z >= 0 && uv.z <= 1 && uv.w >= 0 &&
+                        uv.w <= 1;
+    if (inside && im.atlas.Place(tex, &r)) {
+        g.uv = {r.x + uv.x * (r.z - r.x), r.y + uv.y * (r.w - r.y), r.x + uv.z * (r.z - r.x), r.y + uv.w * (r.w - r.y)};
+        g.group.texture = im.atlas.GetTexture();
+    }
+    bool backToFront = g.group.blend == BlendMode::Alpha;
+    if (backToFront && oneColour) {
+        auto [it, fresh] = im.flatness.try_emplace(tex->Serial(), Impl::Flatness{tex->Revision(), false});
+        if (fresh || it->second.revision != tex->Revision()) it->second = {tex->Revision(), OneColour(tex)};
+        backToFront = !it->second.flat;
+    }
+    g.group.backToFront = backToFront;
+}
+
+void Renderer::GroupBillboard(const Vec3& position, const Vec2& size, float rotation, const Color& color) {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    // As BillboardQuad builds a single quad, so that a group looks as its quads did one by one.
+    Vec3 right = g.right, up = g.up;
+    if (rotation != 0) {
+        const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
+        const Vec3 r2 = right * c + up * s;
+        up = up * c - right * s;
+        right = r2;
+    }
+    const Vec3 hx = right * (size.x * 0.5f), hy = up * (size.y * 0.5f);
+    const Vec4& uv = g.uv;
+    float* depth;
+    render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
+    v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, g.style);
+    v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, g.style);
+    v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, g.style);
+    v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, g.style);
+    *depth = (im.view * Vec4(position, 1.0f)).z;
+    g.Count(*depth);
+}
+
+void Renderer::GroupSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Color& color) {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    // As SpriteQuad builds a single quad.
+    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
+    const Vec4& uv = g.uv;
+    float* depth;
+    render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
+    v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, g.style);
+    v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, g.style);
+    v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, g.style);
+    v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, g.style);
+    *depth = (im.view * (world * Vec4((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0, 1))).z;
+    g.Count(*depth);
+}
+
+void Renderer::EndQuadGroup() {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    g.open = false;
+    // The room made and not written goes.
+    im.items.groupDepths.resize(g.quads);
+    im.items.groupVertices.resize(size_t(g.quads) * 4);
+    g.group.quadCount = g.quads - g.group.firstQuad;
+    if (g.group.quadCount == 0) return;
+    g.group.depth = g.depthSum / float(g.group.quadCount);
+    im.items.groups.push_back(g.group);
 }
 
 void Renderer::SubmitUIQuad(const UIQuad& quad) {
@@ -434,11 +581,12 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
 
 void Renderer::EndFrame() {
     Impl& im = *impl_;
+    EndQuadGroup();  // one left open ends with the frame
     im.items.sky = env_.sky;
     im.plan.Build(im.items);
     RenderStats stats;
     stats.items = int(im.items.opaque.size() + im.items.transparentMeshes.size() + im.items.worldQuads.size() +
-                      im.items.worldText.size());
+                      im.items.groupDepths.size() + im.items.worldText.size());
     for (const DrawOp& op : im.plan.Ops()) {
         ++stats.drawCalls;
         ++(op.kind == DrawOp::Mesh ? stats.meshDrawCalls : op.kind == DrawOp::Ui ? stats.uiDrawCalls : stats.worldDrawCalls);

@@ -132,6 +132,18 @@ public:
     void SubmitBillboard(const Vec3& position, const Vec2& size, float rotation, const Texture* texture,
                          const Vec4& uv, const Color& color, BlendMode blend = BlendMode::Alpha);
 
+    // A particle system's quads: one texture and blend, sorted among the world's transparent
+    // things as one item at the mean depth of its quads, instead of one item per quad. Alpha
+    // blended quads go back to front among themselves; added ones need no order and keep the
+    // order given, and so do blended ones when `oneColour` says they all have one colour (their
+    // alphas may differ) and the texture's colour is one colour too (a white dot): quads of one
+    // colour blended over each other give the same picture in any order. The quads are as
+    // SubmitBillboard's and SubmitSprite's; each group ends before the next begins.
+    void BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode blend, bool oneColour = false);
+    void GroupBillboard(const Vec3& position, const Vec2& size, float rotation, const Color& color);
+    void GroupSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Color& color);
+    void EndQuadGroup();
+
     void SubmitUIQuad(const UIQuad& quad);
     void SubmitUIQuad(const Vec4& rect, const Vec4& uv, const Texture* texture, const Color& color, float fill = 1) {
         SubmitUIQuad(UIQuad{rect, uv, texture, color, fill});
