@@ -60,6 +60,7 @@ struct Renderer::Impl {
     Vec4 frustum[6];
 
     render_detail::FrameItems items;
+    TextLayout textScratch;  // the layout of a text submitted without a cache of its own
     // The quad group between BeginQuadGroup and EndQuadGroup: its texture and coordinates as
     // they are drawn (moved into the atlas), its vertices' style, the camera's axes, and the sum
     // of its quads' depths.
@@ -488,16 +489,25 @@ struct Outline {
     Vec2 uv{0, 0};
 };
 
-Outline OutlineFor(const TextLayout& layout, const TextStyle& style) {
+Outline OutlineFor(const TextLayout& layout, float pixelSize, const TextStyle& style) {
     Outline o;
     if (style.outline <= 0 || !layout.texture || layout.texture->Width() <= 0) return o;
-    const float bake = Font::BakeSizeFor(layout.pixelSize);
+    const float bake = Font::BakeSizeFor(pixelSize);
     const float fraction = std::min(style.outline, Font::kMaxOutline);
     // At least a texel and a half, so that small text still gets an edge.
     o.texels = std::max(1.5f, fraction * bake);
-    o.pixels = o.texels * layout.pixelSize / bake;
+    o.pixels = o.texels * pixelSize / bake;
     o.uv = {o.texels / float(layout.texture->Width()), o.texels / float(layout.texture->Height())};
     return o;
+}
+
+// A glyph of a layout at the size it is drawn.
+GlyphQuad Scaled(GlyphQuad g, float scale) {
+    g.x0 *= scale;
+    g.x1 *= scale;
+    g.y0 *= scale;
+    g.y1 *= scale;
+    return g;
 }
 
 void Widen(GlyphQuad& g, const Outline& o) {
@@ -514,15 +524,25 @@ void Widen(GlyphQuad& g, const Outline& o) {
 }
 }  // namespace
 
-void Renderer::SubmitText(std::string_view text, const Vec2& position, const TextStyle& style) {
+const TextLayout& Renderer::LayoutText(const Font& font, std::string_view text, float pixelSize, const TextStyle& style,
+                                       TextLayoutCache* cache, float* scale) {
+    if (cache) return font.CachedLayout(*cache, text, pixelSize, style.align, style.valign, scale);
+    *scale = 1;
+    font.LayoutInto(impl_->textScratch, text, pixelSize, style.align, style.valign);
+    return impl_->textScratch;
+}
+
+void Renderer::SubmitText(std::string_view text, const Vec2& position, const TextStyle& style, TextLayoutCache* cache) {
     const Font* font = style.font ? style.font : font_.get();
     if (!font || text.empty()) return;
-    const TextLayout layout = font->Layout(text, style.pixelSize, style.align, style.valign);
+    float scale;
+    const TextLayout& layout = LayoutText(*font, text, style.pixelSize, style, cache, &scale);
     // Whole pixels keep glyphs baked at their drawn size sharp.
     const Vec2 at(std::round(position.x), std::round(position.y));
-    const Outline outline = OutlineFor(layout, style);
+    const Outline outline = OutlineFor(layout, style.pixelSize, style);
     auto emit = [&](const Vec2& origin, const Color& color, float outlineTexels) {
-        for (GlyphQuad g : layout.quads) {
+        for (const GlyphQuad& laid : layout.quads) {
+            GlyphQuad g = Scaled(laid, scale);
             if (outlineTexels > 0) Widen(g, outline);
             UIQuad q;
             q.rect = {origin.x + g.x0, origin.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
@@ -538,7 +558,7 @@ void Renderer::SubmitText(std::string_view text, const Vec2& position, const Tex
 }
 
 void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, const Quat* rotation, float worldHeight,
-                               const TextStyle& style) {
+                               const TextStyle& style, TextLayoutCache* cache) {
     const Font* font = style.font ? style.font : font_.get();
     Impl& im = *impl_;
     if (!font || text.empty() || worldHeight <= 0) return;
@@ -546,7 +566,8 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
     if (z <= 1e-3f) return;  // behind the camera
     const float pixelsPerUnit = im.proj[1][1] * float(height_) * 0.5f / z;
     const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 200.0f);
-    const TextLayout layout = font->Layout(text, pixelSize, style.align, style.valign);
+    float scale;
+    const TextLayout& layout = LayoutText(*font, text, pixelSize, style, cache, &scale);
     const float s = worldHeight / pixelSize;
     Vec3 right, up;
     if (rotation) {
@@ -556,11 +577,12 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
         right = {im.view[0][0], im.view[1][0], im.view[2][0]};
         up = {im.view[0][1], im.view[1][1], im.view[2][1]};
     }
-    const Outline outline = OutlineFor(layout, style);
+    const Outline outline = OutlineFor(layout, pixelSize, style);
     auto emit = [&](const Vec2& offset, const Color& color, float outlineTexels) {
         const float kind = outlineTexels > 0 ? render_detail::stream_style::kOutlinedCoverage
                                              : render_detail::stream_style::kCoverage;
-        for (GlyphQuad g : layout.quads) {
+        for (const GlyphQuad& laid : layout.quads) {
+            GlyphQuad g = Scaled(laid, scale);
             if (outlineTexels > 0) Widen(g, outline);
             StreamQuad q;
             q.texture = layout.texture;

@@ -148,13 +148,15 @@ public:
     void SubmitUIQuad(const Vec4& rect, const Vec4& uv, const Texture* texture, const Color& color, float fill = 1) {
         SubmitUIQuad(UIQuad{rect, uv, texture, color, fill});
     }
-    // Screen text with its anchor at `position` (pixels).
-    void SubmitText(std::string_view utf8, const Vec2& position, const TextStyle& style);
+    // Screen text with its anchor at `position` (pixels). A text shown frame after frame passes
+    // its own `cache`, and is then laid out only when it changes; without one it is laid out now.
+    void SubmitText(std::string_view utf8, const Vec2& position, const TextStyle& style,
+                    TextLayoutCache* cache = nullptr);
     // World text: a line of text is `worldHeight` units tall, anchored at `position`. With a null
     // `rotation` it faces the camera; otherwise its plane is that rotation's XY plane, read from
     // the side its +Z points away from. Glyphs are baked for the size the text appears on screen.
     void SubmitWorldText(std::string_view utf8, const Vec3& position, const Quat* rotation, float worldHeight,
-                         const TextStyle& style);
+                         const TextStyle& style, TextLayoutCache* cache = nullptr);
 
     void EndFrame();
     // Frames are gathered and planned but not drawn (no GL calls): what benchmarks time as the
@@ -181,6 +183,10 @@ public:
     struct Impl;
 
 private:
+    // The layout of a text at `pixelSize`: the cache's (scaled by `*scale`) or one made now.
+    const TextLayout& LayoutText(const Font& font, std::string_view text, float pixelSize, const TextStyle& style,
+                                 TextLayoutCache* cache, float* scale);
+
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
     bool planOnly_ = false;
