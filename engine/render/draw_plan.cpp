@@ -15,6 +15,17 @@ namespace engine::render_detail {
 
 namespace {
 
+// A float's bits as an unsigned number that sorts as the float does.
+uint32_t SortableBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+// A number that sorts the farthest depth first and equal depths by `order`: what a stable sort
+// by depth gives, from std::sort, which (unlike std::stable_sort) takes no buffer of its own.
+uint64_t FarthestFirst(float depth, uint32_t order) { return uint64_t(~SortableBits(depth)) << 32 | order; }
+
 auto Key(const MeshItem& a) {
     // Items that must keep their own blocks are told apart by the blocks' addresses.
     const uintptr_t w = a.shareable ? 0 : uintptr_t(a.whole), s = a.shareable ? 0 : uintptr_t(a.slot);
@@ -61,15 +72,6 @@ void DrawPlan::PushWorldQuad(const StreamQuad& q) {
     AddWorldDraw(q.texture, q.blend, 1);
 }
 
-namespace {
-// A float's bits as an unsigned number that sorts as the float does.
-uint32_t SortableBits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
-}
-}  // namespace
-
 void DrawPlan::AddGroupEntries(const FrameItems& items, uint32_t index) {
     const QuadGroup& g = items.groups[index];
     constexpr float kFar = std::numeric_limits<float>::infinity();
@@ -110,12 +112,9 @@ void DrawPlan::PushGroup(const FrameItems& items, const QuadGroup& g, float near
             ++count;
         }
     } else {
-        // Farthest first, ties in submission order: the depth's bits turned round, then the
-        // index, in one number.
         groupOrder_.clear();
         for (uint32_t i = 0; i < g.quadCount; ++i)
-            if (depth[i] > nearer && depth[i] <= farther)
-                groupOrder_.push_back(uint64_t(~SortableBits(depth[i])) << 32 | i);
+            if (depth[i] > nearer && depth[i] <= farther) groupOrder_.push_back(FarthestFirst(depth[i], i));
         std::sort(groupOrder_.begin(), groupOrder_.end());
         for (uint64_t k : groupOrder_) {
             const StreamVertex* q = v + size_t(uint32_t(k)) * 4;
@@ -178,9 +177,11 @@ void DrawPlan::Build(const FrameItems& items) {
     for (const MeshItem& it : transparentMeshes) cuts_.push_back(it.depth);
     std::sort(cuts_.begin(), cuts_.end(), std::greater<float>());
     for (uint32_t i = 0; i < items.groups.size(); ++i) AddGroupEntries(items, i);
-    std::stable_sort(transparentOrder_.begin(), transparentOrder_.end(),
-                     [](const TransparentEntry& a, const TransparentEntry& b) { return a.depth > b.depth; });
-    for (const TransparentEntry& e : transparentOrder_) {
+    sortKeys_.resize(transparentOrder_.size());
+    for (uint32_t i = 0; i < transparentOrder_.size(); ++i) sortKeys_[i] = FarthestFirst(transparentOrder_[i].depth, i);
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (const uint64_t k : sortKeys_) {
+        const TransparentEntry& e = transparentOrder_[uint32_t(k)];
         if (e.kind == TransparentEntry::Group) {
             PushGroup(items, items.groups[e.index], e.nearer, e.farther);
             continue;
@@ -200,11 +201,10 @@ void DrawPlan::Build(const FrameItems& items) {
         PushWorldQuad(worldQuads[e.index]);
     }
     const std::vector<StreamQuad>& text = items.worldText;
-    textOrder_.resize(text.size());
-    for (uint32_t i = 0; i < text.size(); ++i) textOrder_[i] = i;
-    std::stable_sort(textOrder_.begin(), textOrder_.end(),
-                     [&](uint32_t a, uint32_t b) { return text[a].depth > text[b].depth; });
-    for (uint32_t i : textOrder_) PushWorldQuad(text[i]);
+    sortKeys_.resize(text.size());
+    for (uint32_t i = 0; i < text.size(); ++i) sortKeys_[i] = FarthestFirst(text[i].depth, i);
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (const uint64_t k : sortKeys_) PushWorldQuad(text[uint32_t(k)]);
     // UI: in submission order, after everything else.
     const uint32_t uiBase = uint32_t(stream_.size() / 4);
     stream_.insert(stream_.end(), items.ui.vertices.begin(), items.ui.vertices.end());

@@ -164,7 +164,7 @@ private:
     // Scratch, kept to avoid allocations per frame.
     std::vector<uint32_t> order_;
     std::vector<TransparentEntry> transparentOrder_;
-    std::vector<uint32_t> textOrder_;
+    std::vector<uint64_t> sortKeys_;  // FarthestFirst of the transparent entries, then of the text
     std::vector<uint64_t> groupOrder_;
     std::vector<float> cuts_;  // the transparent meshes' depths, farthest first
 };
