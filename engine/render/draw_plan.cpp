@@ -170,9 +170,9 @@ void DrawPlan::Build(const FrameItems& items) {
     // stream in that order, so neighbours with the same texture and blend become one draw.
     transparentOrder_.clear();
     for (uint32_t i = 0; i < transparentMeshes.size(); ++i)
-        transparentOrder_.push_back({TransparentEntry::Mesh, i, transparentMeshes[i].depth});
+        transparentOrder_.push_back({TransparentEntry::Mesh, i, transparentMeshes[i].depth, 0, 0});
     for (uint32_t i = 0; i < worldQuads.size(); ++i)
-        transparentOrder_.push_back({TransparentEntry::Quad, i, worldQuads[i].depth});
+        transparentOrder_.push_back({TransparentEntry::Quad, i, worldQuads[i].depth, 0, 0});
     cuts_.clear();
     for (const MeshItem& it : transparentMeshes) cuts_.push_back(it.depth);
     std::sort(cuts_.begin(), cuts_.end(), std::greater<float>());

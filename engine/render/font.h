@@ -39,8 +39,6 @@ struct TextLayout {
     float pixelSize = 0;  // the size it was laid out for
 };
 
-class Font;
-
 // A text's layout kept from frame to frame by whoever shows the text (a label): laid out again
 // only when the text, the font, the bake its size is drawn from or the alignment changes. It is
 // scaled from the size it was laid out at to the size drawn, so a world label that grows and
@@ -75,8 +73,6 @@ public:
     // its quads are for the size it was laid out at, `*scale` takes them to `pixelSize`.
     const TextLayout& CachedLayout(TextLayoutCache& cache, std::string_view utf8, float pixelSize, HAlign h,
                                    VAlign v, float* scale) const;
-    // Different for every font made in this run.
-    uint64_t Serial() const { return serial_; }
     // The size the bucket for `pixelSize` is baked at (for tests and tuning).
     static float BakeSizeFor(float pixelSize);
     // The widest outline a glyph may be drawn with, as a fraction of its bake size: glyphs are
@@ -95,7 +91,7 @@ private:
     const Bake& BakeFor(float pixelSize) const;
 
     std::vector<unsigned char> file_;
-    uint64_t serial_ = 0;
+    uint64_t serial_ = 0;  // different for every font made in this run
     struct Info;
     std::unique_ptr<Info> info_;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units

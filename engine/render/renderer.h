@@ -133,7 +133,8 @@ public:
                          const Vec4& uv, const Color& color, BlendMode blend = BlendMode::Alpha);
 
     // A particle system's quads: one texture and blend, sorted among the world's transparent
-    // things as one item at the mean depth of its quads, instead of one item per quad. Alpha
+    // things as one item at the mean depth of its quads, instead of one item per quad (a
+    // transparent mesh standing among them cuts the group there, see draw_plan.h). Alpha
     // blended quads go back to front among themselves; added ones need no order and keep the
     // order given, and so do blended ones when `oneColour` says they all have one colour (their
     // alphas may differ) and the texture's colour is one colour too (a white dot): quads of one
