@@ -381,7 +381,7 @@ void Renderer::BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode 
     g.group.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
     g.group.firstQuad = g.quads;
     g.group.quadCount = 0;
-    g.style = tex->IsAlphaOnly()                   ? render_detail::stream_style::kCoverage
+    g.style = tex && tex->IsAlphaOnly()            ? render_detail::stream_style::kCoverage
               : g.group.blend == BlendMode::Additive ? render_detail::stream_style::kAdditive
                                                      : render_detail::stream_style::kAlpha;
     g.depthSum = 0;
@@ -401,7 +401,7 @@ void Renderer::BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode 
         g.group.texture = im.atlas.GetTexture();
     }
     bool backToFront = g.group.blend == BlendMode::Alpha;
-    if (backToFront && oneColour) {
+    if (backToFront && oneColour && tex) {  // (no texture at all before Init, which draws nothing)
         auto [it, fresh] = im.flatness.try_emplace(tex->Serial(), Impl::Flatness{tex->Revision(), false});
         if (fresh || it->second.revision != tex->Revision()) it->second = {tex->Revision(), OneColour(tex)};
         backToFront = !it->second.flat;

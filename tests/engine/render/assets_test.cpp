@@ -168,6 +168,22 @@ TEST(RenderAssets, ACachedLayoutIsKeptUntilItsTextFontBucketOrAlignmentChange) {
     }
 }
 
+// Before Init there is no white texture for quads without one: a particle group of them is still
+// planned (one draw), as single quads are.
+TEST(RenderAssets, ARendererWithoutAContextPlansQuadGroupsWithoutATexture) {
+    Renderer r;
+    r.BeginFrame(100, 100, {0, 0, 0, 1});
+    r.SetCamera(ViewFromPose({0, 0, -5}, Quat(1, 0, 0, 0)), PerspectiveLH(60, 1, 0.1f, 100), {0, 0, -5});
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+        r.BeginQuadGroup(nullptr, {0, 0, 1, 1}, blend, true);
+        for (int i = 0; i < 3; ++i) r.GroupBillboard({float(i), 0, 0}, {1, 1}, 0, {1, 1, 1, 1});
+        r.EndQuadGroup();
+    }
+    r.EndFrame();
+    EXPECT_EQ(r.LastFrameStats().items, 6);
+    EXPECT_EQ(r.LastFrameStats().drawCalls, 1);
+}
+
 TEST(RenderAssets, Utf8DecodingSurvivesBrokenBytes) {
     struct Case {
         std::string text;
