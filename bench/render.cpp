@@ -5,6 +5,7 @@
 //     on a renderer without a context, so no GL driver time is counted.
 //   BM_FrameWithGl: the same plus the GL calls, on the offscreen context. With llvmpipe the
 //     driver shades vertices on the calling thread, so this mostly measures Mesa.
+//   BM_SpraySubmission: the particles of three paint gates alone (Draw of each system and the plan).
 //   BM_LevelViewSubmission/N: the busiest view of the game's level at build index N (the autoplayed
 //     frame with the most draw calls, found by a first pass over the level): every drawable's
 //     Draw, the canvases, Submit and the plan, as the Render stage runs them, without the GL
@@ -20,6 +21,7 @@
 // The engine's headers come before any glm header: engine/core/math.h sets glm's options, and a
 // glm header seen first would build glm types with a different calling convention.
 #include "engine/graphics/render_service.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/sdl/gl_context.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -137,6 +139,48 @@ void BM_FrameWithGl(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithGl)->Unit(benchmark::kMicrosecond);
 
+// Fifteen paint sprays as three paint gates hold them (alpha-blended soft dots of one colour fading
+// out, about a hundred particles each) seen from down the road: every system's Draw and the plan,
+// on a renderer without a context. The particles' share of the busiest level view, alone.
+void BM_SpraySubmission(benchmark::State& state) {
+    Runtime rt{RuntimeConfig{}};
+    Renderer r;
+    std::vector<ParticleSystem*> sprays;
+    const Color paint{0.9f, 0.2f, 0.6f, 1};
+    for (int i = 0; i < 15; ++i) {
+        GameObject* o = rt.CreateObject("Spray");
+        o->SetActive(false);
+        o->transform().SetPosition({float(i % 5) * 2 - 4, 0.5f, float(i / 5) * 40 + 20});
+        o->transform().SetEulerAngles({-60, 0, 0});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->Main().startLifetime = FloatRange(0.6f, 0.9f);
+        ps->Main().startSpeed = FloatRange(5, 6.5f);
+        ps->Main().startSize = FloatRange(0.6f, 1.0f);
+        ps->Main().maxParticles = 240;
+        ps->Main().SetStartColor(paint);
+        ps->Emission().rateOverTime = 130;
+        ps->Shape().angle = 16;
+        ps->Shape().radius = 0.1f;
+        ps->ColorOverLifetimeModule().SetColor(Gradient({{paint, 0}, {paint, 1}}, {{1, 0}, {0, 1}}));
+        o->SetActive(true);
+        for (int f = 0; f < 120; ++f) ps->Simulate(1.0f / 60);
+        sprays.push_back(ps);
+    }
+    DrawContext ctx;
+    ctx.cameraPosition = {0, 4, -8};
+    ctx.cameraRotation = QuatFromEuler({12, 0, 0});
+    ctx.view = ViewFromPose(ctx.cameraPosition, ctx.cameraRotation);
+    ctx.proj = PerspectiveLH(60, 720.0f / 1280, 0.1f, 300);
+    for (auto _ : state) {
+        r.BeginFrame(720, 1280, {0.5f, 0.7f, 0.9f, 1});
+        r.SetCamera(ctx.view, ctx.proj, ctx.cameraPosition);
+        for (ParticleSystem* ps : sprays) ps->Draw(r, ctx);
+        r.EndFrame();
+    }
+    Report(state, r);
+}
+BENCHMARK(BM_SpraySubmission)->Unit(benchmark::kMicrosecond);
+
 // A level played by the autoplayer up to its busiest view, on an offscreen context.
 struct LevelView {
     std::unique_ptr<platform::GlSurface> surface;
@@ -194,12 +238,36 @@ struct LevelView {
     }
 };
 
+// The level last opened, kept for the next run of the same level: the library calls a benchmark
+// several times (to settle its iteration count, then once per repetition), and playing a level to
+// its busiest view takes far longer than timing it.
+std::unique_ptr<LevelView> g_view;
+int g_opened = -1;
+
+LevelView* OpenedLevel(int buildIndex, std::string* error) {
+    std::unique_ptr<LevelView>& view = g_view;
+    int& opened = g_opened;
+    if (view && opened == buildIndex) return view.get();
+    view.reset();  // one runtime at a time
+    opened = -1;
+    auto v = std::make_unique<LevelView>();
+    if (!v->Open(buildIndex)) {
+        *error = v->error;
+        return nullptr;
+    }
+    view = std::move(v);
+    opened = buildIndex;
+    return view.get();
+}
+
 void LevelViewBench(benchmark::State& state, bool withGl) {
-    LevelView v;
-    if (!v.Open(int(state.range(0)))) {
-        state.SkipWithError(v.error.c_str());
+    std::string error;
+    LevelView* opened = OpenedLevel(int(state.range(0)), &error);
+    if (!opened) {
+        state.SkipWithError(error.c_str());
         return;
     }
+    LevelView& v = *opened;
     Renderer& r = *v.render->GetRenderer();
     r.SetPlanOnly(!withGl);
     for (auto _ : state) {
@@ -222,4 +290,12 @@ BENCHMARK(BM_LevelViewWithGl)->ArgName("level")->DenseRange(4, 8)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The library's own main, but the kept level closes before the program's statics go.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_view.reset();
+    benchmark::Shutdown();
+    return 0;
+}

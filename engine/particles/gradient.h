@@ -9,6 +9,8 @@
 // "time": 0}, ...], "mode": "blend"}; keys may be written in any order.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,8 @@ public:
     void Normalise();
     // The colour at `time` (0 to 1, clamped).
     Color Evaluate(float time) const;
+    // Evaluate(time).a alone.
+    float EvaluateAlpha(float time) const;
 
     static void Describe(TypeBuilder<Gradient>& t) {
         t.Field("colorKeys", &Gradient::colorKeys).Field("alphaKeys", &Gradient::alphaKeys).Field("mode", &Gradient::mode);
@@ -69,6 +73,46 @@ public:
     std::vector<GradientAlphaKey> alphaKeys;
     GradientMode mode = GradientMode::Blend;
 };
+
+namespace gradient_detail {
+// The index of the last key at or before `t` and the blend towards the next one.
+template <class Key>
+[[gnu::always_inline]] inline std::pair<size_t, float> Locate(const std::vector<Key>& keys, float t, GradientMode mode) {
+    if (t <= keys.front().time) return {0, 0.0f};
+    if (t >= keys.back().time) return {keys.size() - 1, 0.0f};
+    size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].time <= t) ++i;
+    const float span = keys[i + 1].time - keys[i].time;
+    if (mode == GradientMode::Fixed || span <= 0) return {i, 0.0f};
+    return {i, (t - keys[i].time) / span};
+}
+}  // namespace gradient_detail
+
+// Here and always inline, so that a particle system drawing hundreds of particles reads their
+// colours without a call each (a call returning a colour costs more than the reading).
+[[gnu::always_inline]] inline Color Gradient::Evaluate(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    Color out{1, 1, 1, 1};
+    if (!colorKeys.empty()) {
+        const auto [i, f] = gradient_detail::Locate(colorKeys, t, mode);
+        const Color& a = colorKeys[i].color;
+        if (f <= 0) {
+            out = Color(a.r, a.g, a.b, 1);
+        } else {
+            const Color& b = colorKeys[i + 1].color;
+            out = Color(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1);
+        }
+    }
+    out.a = EvaluateAlpha(t);
+    return out;
+}
+
+[[gnu::always_inline]] inline float Gradient::EvaluateAlpha(float t) const {
+    if (alphaKeys.empty()) return 1;
+    const auto [i, f] = gradient_detail::Locate(alphaKeys, std::clamp(t, 0.0f, 1.0f), mode);
+    const float a = alphaKeys[i].alpha;
+    return f <= 0 ? a : a + (alphaKeys[i + 1].alpha - a) * f;
+}
 
 // A curve of one value over a particle's life: keys of (time, value), linear between them.
 // No keys reads as 1.

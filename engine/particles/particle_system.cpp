@@ -349,14 +349,20 @@ void ParticleSystem::Simulate(float dt) {
 
 // --- reading particles ---
 
-Color ParticleSystem::ParticleColor(const Particle& p) const {
-    Color c = _main.startColor;
-    if (_colorOverLifetime.enabled) {
-        const Color g = _colorOverLifetime.color.Evaluate(p.age / p.lifetime);
+namespace {
+// Always inline, so that drawing hundreds of particles reads their colours without a call each
+// (a colour returned from a call costs more than reading it).
+[[gnu::always_inline]] inline Color ColorOf(const Particle& p, const Color& start, const ColorOverLifetime& overLife) {
+    Color c = start;
+    if (overLife.enabled) {
+        const Color g = overLife.color.Evaluate(p.age / p.lifetime);
         c = Color(c.r * g.r, c.g * g.g, c.b * g.b, c.a * g.a);
     }
     return c;
 }
+}  // namespace
+
+Color ParticleSystem::ParticleColor(const Particle& p) const { return ColorOf(p, _main.startColor, _colorOverLifetime); }
 
 float ParticleSystem::ParticleSize(const Particle& p) const {
     return _sizeOverLifetime.enabled ? p.size * EvaluateCurve(_sizeOverLifetime.size, p.age / p.lifetime) : p.size;
@@ -384,11 +390,29 @@ void ParticleSystem::Draw(Renderer& r, const DrawContext& ctx) {
     const Vec4 uv(0, 0, 1, 1);
     const bool world = _main.simulationSpace == SimulationSpace::World;
     const Mat4& l2w = transform().LocalToWorld();
+    // Particles of one colour whose alphas alone differ (a paint spray fading out): their colour
+    // over life is its first key's at every time (a blend between equal keys is that key), and
+    // they blend to the same picture in any order.
+    const Gradient& overLife = _colorOverLifetime.color;
+    const auto& keys = overLife.ColorKeys();
+    bool oneColour = true;
+    for (const GradientColorKey& k : keys)
+        oneColour &= k.color.r == keys[0].color.r && k.color.g == keys[0].color.g && k.color.b == keys[0].color.b;
+    oneColour |= !_colorOverLifetime.enabled;
+    const Color& start = _main.startColor;
+    const Color tint = keys.empty() ? Color(1, 1, 1, 1) : keys[0].color;
+    const Color one(start.r * tint.r, start.g * tint.g, start.b * tint.b, start.a);
+    // The whole system sorts as one item among the world's transparent things.
+    r.BeginQuadGroup(tex, uv, blend, oneColour);
     for (const Particle& raw : particles_) {
         const Particle p = Shown(raw);
         const Vec3 pos = world ? p.position : Vec3(l2w * Vec4(p.position, 1));
         const float size = ParticleSize(p);
-        const Color color = ParticleColor(p);
+        Color color = start;
+        if (_colorOverLifetime.enabled) {
+            if (oneColour) color = Color(one.r, one.g, one.b, start.a * overLife.EvaluateAlpha(p.age / p.lifetime));
+            else color = ColorOf(p, start, _colorOverLifetime);
+        }
         if (_renderer.renderMode == ParticleRenderMode::Stretched) {
             const Vec3 vel = world ? p.velocity : Vec3(l2w * Vec4(p.velocity, 0));
             const float speed = glm::length(vel);
@@ -401,13 +425,14 @@ void ParticleSystem::Draw(Renderer& r, const DrawContext& ctx) {
                     const Vec3 x = glm::normalize(side), y = along, z = glm::cross(x, y);
                     Mat4 m(Vec4(x, 0), Vec4(y, 0), Vec4(z, 0), Vec4(pos, 1));
                     const float length = size * _renderer.lengthScale + speed * _renderer.velocityScale;
-                    r.SubmitSprite(m, {size, length}, {0.5f, 0.5f}, tex, uv, color, blend);
+                    r.GroupSprite(m, {size, length}, {0.5f, 0.5f}, color);
                     continue;
                 }
             }
         }
-        r.SubmitBillboard(pos, {size, size}, p.rotation, tex, uv, color, blend);
+        r.GroupBillboard(pos, {size, size}, p.rotation, color);
     }
+    r.EndQuadGroup();
 }
 
 TUNERUN_COMPONENT(ParticleSystem, "ParticleSystem");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -12,6 +14,17 @@
 namespace engine::render_detail {
 
 namespace {
+
+// A float's bits as an unsigned number that sorts as the float does.
+uint32_t SortableBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+// A number that sorts the farthest depth first and equal depths by `order`: what a stable sort
+// by depth gives, from std::sort, which (unlike std::stable_sort) takes no buffer of its own.
+uint64_t FarthestFirst(float depth, uint32_t order) { return uint64_t(~SortableBits(depth)) << 32 | order; }
 
 auto Key(const MeshItem& a) {
     // Items that must keep their own blocks are told apart by the blocks' addresses.
@@ -38,21 +51,78 @@ void DrawPlan::PushInstance(const MeshItem& it) {
     instances_.push_back(d);
 }
 
-void DrawPlan::PushWorldQuad(const StreamQuad& q) {
-    const uint32_t quad = uint32_t(stream_.size() / 4);
-    stream_.insert(stream_.end(), q.v, q.v + 4);
+void DrawPlan::AddWorldDraw(const Texture* texture, BlendMode blend, uint32_t count) {
+    if (count == 0) return;
     DrawOp* last = ops_.empty() ? nullptr : &ops_.back();
-    if (last && last->kind == DrawOp::World && last->texture == q.texture) {
-        ++last->count;
+    if (last && last->kind == DrawOp::World && last->texture == texture) {
+        last->count += int(count);
         return;
     }
     DrawOp op;
     op.kind = DrawOp::World;
-    op.texture = q.texture;
-    op.blend = q.blend;
-    op.first = quad;
-    op.count = 1;
+    op.texture = texture;
+    op.blend = blend;
+    op.first = uint32_t(stream_.size() / 4) - count;
+    op.count = int(count);
     ops_.push_back(op);
+}
+
+void DrawPlan::PushWorldQuad(const StreamQuad& q) {
+    stream_.insert(stream_.end(), q.v, q.v + 4);
+    AddWorldDraw(q.texture, q.blend, 1);
+}
+
+void DrawPlan::AddGroupEntries(const FrameItems& items, uint32_t index) {
+    const QuadGroup& g = items.groups[index];
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    // A mesh at the depth of some of the quads and nearer than others cuts; a quad at the very
+    // depth of the mesh goes after it, as a tie of single items does.
+    auto cuts = std::partition_point(cuts_.begin(), cuts_.end(), [&](float d) { return d >= g.farthest; });
+    if (cuts == cuts_.end() || *cuts < g.nearest) {
+        transparentOrder_.push_back({TransparentEntry::Group, index, g.depth, -kFar, kFar});
+        return;
+    }
+    const float* depth = items.groupDepths.data() + g.firstQuad;
+    float farther = kFar;
+    for (;; ++cuts) {
+        const bool last = cuts == cuts_.end() || *cuts < g.nearest;
+        const float nearer = last ? -kFar : *cuts;
+        float sum = 0;
+        uint32_t n = 0;
+        for (uint32_t i = 0; i < g.quadCount; ++i)
+            if (depth[i] > nearer && depth[i] <= farther) sum += depth[i], ++n;
+        if (n) transparentOrder_.push_back({TransparentEntry::Group, index, sum / float(n), nearer, farther});
+        if (last) break;
+        farther = nearer;
+    }
+}
+
+void DrawPlan::PushGroup(const FrameItems& items, const QuadGroup& g, float nearer, float farther) {
+    const StreamVertex* v = items.groupVertices.data() + size_t(g.firstQuad) * 4;
+    const float* depth = items.groupDepths.data() + g.firstQuad;
+    const bool whole = nearer < g.nearest && farther >= g.farthest;
+    uint32_t count = 0;
+    if (!g.backToFront && whole) {
+        stream_.insert(stream_.end(), v, v + size_t(g.quadCount) * 4);
+        count = g.quadCount;
+    } else if (!g.backToFront) {
+        for (uint32_t i = 0; i < g.quadCount; ++i) {
+            if (depth[i] <= nearer || depth[i] > farther) continue;
+            stream_.insert(stream_.end(), v + size_t(i) * 4, v + size_t(i) * 4 + 4);
+            ++count;
+        }
+    } else {
+        groupOrder_.clear();
+        for (uint32_t i = 0; i < g.quadCount; ++i)
+            if (depth[i] > nearer && depth[i] <= farther) groupOrder_.push_back(FarthestFirst(depth[i], i));
+        std::sort(groupOrder_.begin(), groupOrder_.end());
+        for (uint64_t k : groupOrder_) {
+            const StreamVertex* q = v + size_t(uint32_t(k)) * 4;
+            stream_.insert(stream_.end(), q, q + 4);
+        }
+        count = uint32_t(groupOrder_.size());
+    }
+    AddWorldDraw(g.texture, g.blend, count);
 }
 
 void DrawPlan::Build(const FrameItems& items) {
@@ -100,12 +170,23 @@ void DrawPlan::Build(const FrameItems& items) {
     // stream in that order, so neighbours with the same texture and blend become one draw.
     transparentOrder_.clear();
     for (uint32_t i = 0; i < transparentMeshes.size(); ++i)
-        transparentOrder_.push_back({true, i, transparentMeshes[i].depth});
-    for (uint32_t i = 0; i < worldQuads.size(); ++i) transparentOrder_.push_back({false, i, worldQuads[i].depth});
-    std::stable_sort(transparentOrder_.begin(), transparentOrder_.end(),
-                     [](const TransparentEntry& a, const TransparentEntry& b) { return a.depth > b.depth; });
-    for (const TransparentEntry& e : transparentOrder_) {
-        if (e.isMesh) {
+        transparentOrder_.push_back({TransparentEntry::Mesh, i, transparentMeshes[i].depth, 0, 0});
+    for (uint32_t i = 0; i < worldQuads.size(); ++i)
+        transparentOrder_.push_back({TransparentEntry::Quad, i, worldQuads[i].depth, 0, 0});
+    cuts_.clear();
+    for (const MeshItem& it : transparentMeshes) cuts_.push_back(it.depth);
+    std::sort(cuts_.begin(), cuts_.end(), std::greater<float>());
+    for (uint32_t i = 0; i < items.groups.size(); ++i) AddGroupEntries(items, i);
+    sortKeys_.resize(transparentOrder_.size());
+    for (uint32_t i = 0; i < transparentOrder_.size(); ++i) sortKeys_[i] = FarthestFirst(transparentOrder_[i].depth, i);
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (const uint64_t k : sortKeys_) {
+        const TransparentEntry& e = transparentOrder_[uint32_t(k)];
+        if (e.kind == TransparentEntry::Group) {
+            PushGroup(items, items.groups[e.index], e.nearer, e.farther);
+            continue;
+        }
+        if (e.kind == TransparentEntry::Mesh) {
             const MeshItem& it = transparentMeshes[e.index];
             DrawOp op;
             op.kind = DrawOp::Mesh;
@@ -120,11 +201,10 @@ void DrawPlan::Build(const FrameItems& items) {
         PushWorldQuad(worldQuads[e.index]);
     }
     const std::vector<StreamQuad>& text = items.worldText;
-    textOrder_.resize(text.size());
-    for (uint32_t i = 0; i < text.size(); ++i) textOrder_[i] = i;
-    std::stable_sort(textOrder_.begin(), textOrder_.end(),
-                     [&](uint32_t a, uint32_t b) { return text[a].depth > text[b].depth; });
-    for (uint32_t i : textOrder_) PushWorldQuad(text[i]);
+    sortKeys_.resize(text.size());
+    for (uint32_t i = 0; i < text.size(); ++i) sortKeys_[i] = FarthestFirst(text[i].depth, i);
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (const uint64_t k : sortKeys_) PushWorldQuad(text[uint32_t(k)]);
     // UI: in submission order, after everything else.
     const uint32_t uiBase = uint32_t(stream_.size() / 4);
     stream_.insert(stream_.end(), items.ui.vertices.begin(), items.ui.vertices.end());

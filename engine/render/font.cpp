@@ -1,6 +1,7 @@
 // Glyph atlas baking and text layout with stb_truetype.
 #include "engine/render/font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -71,7 +72,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         if (error) *error = path + ": cannot open font";
         return nullptr;
     }
+    static uint64_t fonts = 0;
     std::unique_ptr<Font> f(new Font());
+    f->serial_ = ++fonts;
     f->file_.assign(std::istreambuf_iterator<char>(in), {});
     f->info_ = std::make_unique<Info>();
     const int offset = stbtt_GetFontOffsetForIndex(f->file_.data(), 0);
@@ -192,7 +195,32 @@ Vec2 Font::Measure(std::string_view text, float pixelSize) const { return Layout
 
 TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign v) const {
     TextLayout out;
-    if (pixelSize <= 0) return out;
+    LayoutInto(out, text, pixelSize, h, v);
+    return out;
+}
+
+const TextLayout& Font::CachedLayout(TextLayoutCache& cache, std::string_view text, float pixelSize, HAlign h,
+                                     VAlign v, float* scale) const {
+    const float bake = BakeSizeFor(pixelSize);
+    if (cache.font != serial_ || cache.bakeSize != bake || cache.h != h || cache.v != v || cache.text != text) {
+        cache.text.assign(text);  // within the room it has, once a label's texts have been shown
+        cache.font = serial_;
+        cache.bakeSize = bake;
+        cache.h = h;
+        cache.v = v;
+        LayoutInto(cache.layout, text, pixelSize, h, v);
+    }
+    // The size laid out at draws with the layout as it is.
+    *scale = pixelSize == cache.layout.pixelSize ? 1.0f : pixelSize / cache.layout.pixelSize;
+    return cache.layout;
+}
+
+void Font::LayoutInto(TextLayout& out, std::string_view text, float pixelSize, HAlign h, VAlign v) const {
+    out.quads.clear();
+    out.texture = nullptr;
+    out.size = {0, 0};
+    out.pixelSize = 0;
+    if (pixelSize <= 0) return;
     const Bake& bake = BakeFor(pixelSize);
     out.texture = bake.texture;
     out.pixelSize = pixelSize;
@@ -206,19 +234,27 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
                 return &bake.chars[r][cp - uint32_t(kRanges[r].first)];
         return nullptr;
     };
-    struct Line {
-        size_t firstQuad;
-        float width;
+    // Each line is aligned when it ends, the whole block when the last one has.
+    size_t lineStart = 0;
+    int lines = 1;
+    float widest = 0;
+    auto endLine = [&](float width) {
+        widest = std::max(widest, width);
+        const float dx = h == HAlign::Left ? 0 : h == HAlign::Center ? -width * 0.5f : -width;
+        for (size_t q = lineStart; q < out.quads.size(); ++q) {
+            out.quads[q].x0 += dx;
+            out.quads[q].x1 += dx;
+        }
+        lineStart = out.quads.size();
     };
-    std::vector<Line> lines{{0, 0}};
     float penX = 0;
     float baseline = 0;
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = NextCodepoint(text, i);
         if (cp == '\n') {
-            lines.back().width = penX;
-            lines.push_back({out.quads.size(), 0});
+            endLine(penX);
+            ++lines;
             penX = 0;
             baseline -= lineHeight;
             prev = 0;
@@ -242,11 +278,9 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
         }
         penX += pc->xadvance * k;
     }
-    lines.back().width = penX;
-    float widest = 0;
-    for (const auto& l : lines) widest = std::max(widest, l.width);
+    endLine(penX);
     const float ascent = ascent_ * unitScale, descent = descent_ * unitScale;
-    const float blockHeight = ascent - descent + lineHeight * float(lines.size() - 1);
+    const float blockHeight = ascent - descent + lineHeight * float(lines - 1);
     out.size = {widest, blockHeight};
     // Vertical shift puts the anchor where asked; the first baseline sits at y = 0 so far.
     float dy = 0;
@@ -256,18 +290,10 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, HAlign h, VAlign
         case VAlign::Bottom: dy = -ascent + blockHeight; break;
         case VAlign::Baseline: dy = 0; break;
     }
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const size_t end = li + 1 < lines.size() ? lines[li + 1].firstQuad : out.quads.size();
-        const float w = lines[li].width;
-        const float dx = h == HAlign::Left ? 0 : h == HAlign::Center ? -w * 0.5f : -w;
-        for (size_t q = lines[li].firstQuad; q < end; ++q) {
-            out.quads[q].x0 += dx;
-            out.quads[q].x1 += dx;
-            out.quads[q].y0 += dy;
-            out.quads[q].y1 += dy;
-        }
+    for (GlyphQuad& q : out.quads) {
+        q.y0 += dy;
+        q.y1 += dy;
     }
-    return out;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // screen (SubmitText) or in the world (SubmitWorldText).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,19 @@ struct TextLayout {
     float pixelSize = 0;  // the size it was laid out for
 };
 
+// A text's layout kept from frame to frame by whoever shows the text (a label): laid out again
+// only when the text, the font, the bake its size is drawn from or the alignment changes. It is
+// scaled from the size it was laid out at to the size drawn, so a world label that grows and
+// shrinks on the screen as the camera moves keeps it too.
+struct TextLayoutCache {
+    std::string text;
+    uint64_t font = 0;  // the font's serial: a font made later at the same address is another
+    float bakeSize = 0;
+    HAlign h = HAlign::Left;
+    VAlign v = VAlign::Baseline;
+    TextLayout layout;
+};
+
 class Font {
 public:
     // Null with "path: reason" in `error` when the file cannot be read or is no font.
@@ -52,6 +66,13 @@ public:
     // drawn from the 200 pixel bake.
     TextLayout Layout(std::string_view utf8, float pixelSize, HAlign h = HAlign::Left,
                       VAlign v = VAlign::Baseline) const;
+    // Layout into `out`, reusing its room for the quads.
+    void LayoutInto(TextLayout& out, std::string_view utf8, float pixelSize, HAlign h = HAlign::Left,
+                    VAlign v = VAlign::Baseline) const;
+    // `cache`'s layout for the text at `pixelSize`, laid out again when it is not that text's:
+    // its quads are for the size it was laid out at, `*scale` takes them to `pixelSize`.
+    const TextLayout& CachedLayout(TextLayoutCache& cache, std::string_view utf8, float pixelSize, HAlign h,
+                                   VAlign v, float* scale) const;
     // The size the bucket for `pixelSize` is baked at (for tests and tuning).
     static float BakeSizeFor(float pixelSize);
     // The widest outline a glyph may be drawn with, as a fraction of its bake size: glyphs are
@@ -70,6 +91,7 @@ private:
     const Bake& BakeFor(float pixelSize) const;
 
     std::vector<unsigned char> file_;
+    uint64_t serial_ = 0;  // different for every font made in this run
     struct Info;
     std::unique_ptr<Info> info_;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -57,6 +60,43 @@ struct Renderer::Impl {
     Vec4 frustum[6];
 
     render_detail::FrameItems items;
+    TextLayout textScratch;  // the layout of a text submitted without a cache of its own
+    // The quad group between BeginQuadGroup and EndQuadGroup: its texture and coordinates as
+    // they are drawn (moved into the atlas), its vertices' style, the camera's axes, and the sum
+    // of its quads' depths.
+    struct OpenGroup {
+        bool open = false;
+        render_detail::QuadGroup group{};
+        Vec4 uv{0, 0, 1, 1};
+        float style = 0;
+        Vec3 right{1, 0, 0}, up{0, 1, 0};
+        float depthSum = 0;
+        uint32_t quads = 0;  // written to the frame's group vertices (which may hold room for more)
+        void Count(float depth) {
+            depthSum += depth;
+            group.nearest = std::min(group.nearest, depth);
+            group.farthest = std::max(group.farthest, depth);
+        }
+    } open;
+
+    // Where the open group's next quad goes: its four vertices and its depth. The vertices are
+    // written in place, without a push per vertex, into room made a batch at a time.
+    render_detail::StreamVertex* NextGroupQuad(float** depth) {
+        const size_t at = size_t(open.quads);
+        if (items.groupDepths.size() <= at) {
+            items.groupDepths.resize(at + 64);
+            items.groupVertices.resize((at + 64) * 4);
+        }
+        ++open.quads;
+        *depth = &items.groupDepths[at];
+        return &items.groupVertices[at * 4];
+    }
+    // Whether a texture is one colour with only its alpha varying, by serial, as of its revision.
+    struct Flatness {
+        uint32_t revision;
+        bool flat;
+    };
+    std::unordered_map<uint64_t, Flatness> flatness;
     // What EndFrame draws, in order; built without GL so that its cost can be measured alone.
     render_detail::DrawPlan plan;
     render_detail::GlStateCache state;
@@ -208,6 +248,8 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     height_ = height;
     Impl& im = *impl_;
     im.items.Clear();
+    im.open.open = false;
+    im.open.quads = 0;
     if (!ready_ || planOnly_) return;
     im.state.SetDepth(true, true);
     const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
@@ -320,6 +362,112 @@ void Renderer::SubmitBillboard(const Vec3& position, const Vec2& size, float rot
     IntoAtlas(im.atlas, im.items.worldQuads.back());
 }
 
+namespace {
+// Whether every texel of `t` has the same colour (its alpha may vary): a coverage texture and
+// the white of a null texture are white throughout.
+bool OneColour(const Texture* t) {
+    if (!t || t->IsAlphaOnly()) return true;
+    const std::vector<uint8_t>& px = t->Pixels();
+    for (size_t i = 4; i + 4 <= px.size(); i += 4)
+        if (std::memcmp(&px[i], &px[0], 3) != 0) return false;
+    return true;
+}
+}  // namespace
+
+void Renderer::BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode blend, bool oneColour) {
+    Impl& im = *impl_;
+    if (im.open.open) EndQuadGroup();
+    Impl::OpenGroup& g = im.open;
+    g.open = true;
+    const Texture* tex = texture ? texture : white_.get();
+    g.group.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
+    g.group.firstQuad = g.quads;
+    g.group.quadCount = 0;
+    g.style = tex && tex->IsAlphaOnly()            ? render_detail::stream_style::kCoverage
+              : g.group.blend == BlendMode::Additive ? render_detail::stream_style::kAdditive
+                                                     : render_detail::stream_style::kAlpha;
+    g.depthSum = 0;
+    g.group.nearest = std::numeric_limits<float>::infinity();
+    g.group.farthest = -std::numeric_limits<float>::infinity();
+    // The camera's right and up in world space are the first two rows of the view rotation.
+    g.right = {im.view[0][0], im.view[1][0], im.view[2][0]};
+    g.up = {im.view[0][1], im.view[1][1], im.view[2][1]};
+    // Into the atlas as IntoAtlas moves a single quad: once for the whole group.
+    g.group.texture = tex;
+    g.uv = uv;
+    Vec4 r;
+    const bool inside = uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1 && uv.z >= 0 && uv.z <= 1 && uv.w >= 0 &&
+                        uv.w <= 1;
+    if (inside && im.atlas.Place(tex, &r)) {
+        g.uv = {r.x + uv.x * (r.z - r.x), r.y + uv.y * (r.w - r.y), r.x + uv.z * (r.z - r.x), r.y + uv.w * (r.w - r.y)};
+        g.group.texture = im.atlas.GetTexture();
+    }
+    bool backToFront = g.group.blend == BlendMode::Alpha;
+    if (backToFront && oneColour && tex) {  // (no texture at all before Init, which draws nothing)
+        auto [it, fresh] = im.flatness.try_emplace(tex->Serial(), Impl::Flatness{tex->Revision(), false});
+        if (fresh || it->second.revision != tex->Revision()) it->second = {tex->Revision(), OneColour(tex)};
+        backToFront = !it->second.flat;
+    }
+    g.group.backToFront = backToFront;
+}
+
+void Renderer::GroupBillboard(const Vec3& position, const Vec2& size, float rotation, const Color& color) {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    // As BillboardQuad builds a single quad, so that a group looks as its quads did one by one.
+    Vec3 right = g.right, up = g.up;
+    if (rotation != 0) {
+        const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
+        const Vec3 r2 = right * c + up * s;
+        up = up * c - right * s;
+        right = r2;
+    }
+    const Vec3 hx = right * (size.x * 0.5f), hy = up * (size.y * 0.5f);
+    const Vec4& uv = g.uv;
+    float* depth;
+    render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
+    v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, g.style);
+    v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, g.style);
+    v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, g.style);
+    v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, g.style);
+    *depth = (im.view * Vec4(position, 1.0f)).z;
+    g.Count(*depth);
+}
+
+void Renderer::GroupSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Color& color) {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    // As SpriteQuad builds a single quad.
+    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
+    const Vec4& uv = g.uv;
+    float* depth;
+    render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
+    v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, g.style);
+    v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, g.style);
+    v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, g.style);
+    v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, g.style);
+    *depth = (im.view * (world * Vec4((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0, 1))).z;
+    g.Count(*depth);
+}
+
+void Renderer::EndQuadGroup() {
+    Impl& im = *impl_;
+    Impl::OpenGroup& g = im.open;
+    if (!g.open) return;
+    g.open = false;
+    // The room made and not written goes.
+    im.items.groupDepths.resize(g.quads);
+    im.items.groupVertices.resize(size_t(g.quads) * 4);
+    g.group.quadCount = g.quads - g.group.firstQuad;
+    if (g.group.quadCount == 0) return;
+    g.group.depth = g.depthSum / float(g.group.quadCount);
+    im.items.groups.push_back(g.group);
+}
+
 void Renderer::SubmitUIQuad(const UIQuad& quad) {
     if (!quad.texture && font_) {
         // A plain colour reads full coverage from the glyph page, so panels and their text share
@@ -343,16 +491,25 @@ struct Outline {
     Vec2 uv{0, 0};
 };
 
-Outline OutlineFor(const TextLayout& layout, const TextStyle& style) {
+Outline OutlineFor(const TextLayout& layout, float pixelSize, const TextStyle& style) {
     Outline o;
     if (style.outline <= 0 || !layout.texture || layout.texture->Width() <= 0) return o;
-    const float bake = Font::BakeSizeFor(layout.pixelSize);
+    const float bake = Font::BakeSizeFor(pixelSize);
     const float fraction = std::min(style.outline, Font::kMaxOutline);
     // At least a texel and a half, so that small text still gets an edge.
     o.texels = std::max(1.5f, fraction * bake);
-    o.pixels = o.texels * layout.pixelSize / bake;
+    o.pixels = o.texels * pixelSize / bake;
     o.uv = {o.texels / float(layout.texture->Width()), o.texels / float(layout.texture->Height())};
     return o;
+}
+
+// A glyph of a layout at the size it is drawn.
+GlyphQuad Scaled(GlyphQuad g, float scale) {
+    g.x0 *= scale;
+    g.x1 *= scale;
+    g.y0 *= scale;
+    g.y1 *= scale;
+    return g;
 }
 
 void Widen(GlyphQuad& g, const Outline& o) {
@@ -369,15 +526,25 @@ void Widen(GlyphQuad& g, const Outline& o) {
 }
 }  // namespace
 
-void Renderer::SubmitText(std::string_view text, const Vec2& position, const TextStyle& style) {
+const TextLayout& Renderer::LayoutText(const Font& font, std::string_view text, float pixelSize, const TextStyle& style,
+                                       TextLayoutCache* cache, float* scale) {
+    if (cache) return font.CachedLayout(*cache, text, pixelSize, style.align, style.valign, scale);
+    *scale = 1;
+    font.LayoutInto(impl_->textScratch, text, pixelSize, style.align, style.valign);
+    return impl_->textScratch;
+}
+
+void Renderer::SubmitText(std::string_view text, const Vec2& position, const TextStyle& style, TextLayoutCache* cache) {
     const Font* font = style.font ? style.font : font_.get();
     if (!font || text.empty()) return;
-    const TextLayout layout = font->Layout(text, style.pixelSize, style.align, style.valign);
+    float scale;
+    const TextLayout& layout = LayoutText(*font, text, style.pixelSize, style, cache, &scale);
     // Whole pixels keep glyphs baked at their drawn size sharp.
     const Vec2 at(std::round(position.x), std::round(position.y));
-    const Outline outline = OutlineFor(layout, style);
+    const Outline outline = OutlineFor(layout, style.pixelSize, style);
     auto emit = [&](const Vec2& origin, const Color& color, float outlineTexels) {
-        for (GlyphQuad g : layout.quads) {
+        for (const GlyphQuad& laid : layout.quads) {
+            GlyphQuad g = Scaled(laid, scale);
             if (outlineTexels > 0) Widen(g, outline);
             UIQuad q;
             q.rect = {origin.x + g.x0, origin.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
@@ -393,7 +560,7 @@ void Renderer::SubmitText(std::string_view text, const Vec2& position, const Tex
 }
 
 void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, const Quat* rotation, float worldHeight,
-                               const TextStyle& style) {
+                               const TextStyle& style, TextLayoutCache* cache) {
     const Font* font = style.font ? style.font : font_.get();
     Impl& im = *impl_;
     if (!font || text.empty() || worldHeight <= 0) return;
@@ -401,7 +568,8 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
     if (z <= 1e-3f) return;  // behind the camera
     const float pixelsPerUnit = im.proj[1][1] * float(height_) * 0.5f / z;
     const float pixelSize = std::clamp(worldHeight * pixelsPerUnit, 8.0f, 200.0f);
-    const TextLayout layout = font->Layout(text, pixelSize, style.align, style.valign);
+    float scale;
+    const TextLayout& layout = LayoutText(*font, text, pixelSize, style, cache, &scale);
     const float s = worldHeight / pixelSize;
     Vec3 right, up;
     if (rotation) {
@@ -411,11 +579,12 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
         right = {im.view[0][0], im.view[1][0], im.view[2][0]};
         up = {im.view[0][1], im.view[1][1], im.view[2][1]};
     }
-    const Outline outline = OutlineFor(layout, style);
+    const Outline outline = OutlineFor(layout, pixelSize, style);
     auto emit = [&](const Vec2& offset, const Color& color, float outlineTexels) {
         const float kind = outlineTexels > 0 ? render_detail::stream_style::kOutlinedCoverage
                                              : render_detail::stream_style::kCoverage;
-        for (GlyphQuad g : layout.quads) {
+        for (const GlyphQuad& laid : layout.quads) {
+            GlyphQuad g = Scaled(laid, scale);
             if (outlineTexels > 0) Widen(g, outline);
             StreamQuad q;
             q.texture = layout.texture;
@@ -436,11 +605,12 @@ void Renderer::SubmitWorldText(std::string_view text, const Vec3& position, cons
 
 void Renderer::EndFrame() {
     Impl& im = *impl_;
+    EndQuadGroup();  // one left open ends with the frame
     im.items.sky = env_.sky;
     im.plan.Build(im.items);
     RenderStats stats;
     stats.items = int(im.items.opaque.size() + im.items.transparentMeshes.size() + im.items.worldQuads.size() +
-                      im.items.worldText.size());
+                      im.items.groupDepths.size() + im.items.worldText.size());
     for (const DrawOp& op : im.plan.Ops()) {
         ++stats.drawCalls;
         ++(op.kind == DrawOp::Mesh ? stats.meshDrawCalls : op.kind == DrawOp::Ui ? stats.uiDrawCalls : stats.worldDrawCalls);

@@ -132,17 +132,32 @@ public:
     void SubmitBillboard(const Vec3& position, const Vec2& size, float rotation, const Texture* texture,
                          const Vec4& uv, const Color& color, BlendMode blend = BlendMode::Alpha);
 
+    // A particle system's quads: one texture and blend, sorted among the world's transparent
+    // things as one item at the mean depth of its quads, instead of one item per quad (a
+    // transparent mesh standing among them cuts the group there, see draw_plan.h). Alpha
+    // blended quads go back to front among themselves; added ones need no order and keep the
+    // order given, and so do blended ones when `oneColour` says they all have one colour (their
+    // alphas may differ) and the texture's colour is one colour too (a white dot): quads of one
+    // colour blended over each other give the same picture in any order. The quads are as
+    // SubmitBillboard's and SubmitSprite's; each group ends before the next begins.
+    void BeginQuadGroup(const Texture* texture, const Vec4& uv, BlendMode blend, bool oneColour = false);
+    void GroupBillboard(const Vec3& position, const Vec2& size, float rotation, const Color& color);
+    void GroupSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Color& color);
+    void EndQuadGroup();
+
     void SubmitUIQuad(const UIQuad& quad);
     void SubmitUIQuad(const Vec4& rect, const Vec4& uv, const Texture* texture, const Color& color, float fill = 1) {
         SubmitUIQuad(UIQuad{rect, uv, texture, color, fill});
     }
-    // Screen text with its anchor at `position` (pixels).
-    void SubmitText(std::string_view utf8, const Vec2& position, const TextStyle& style);
+    // Screen text with its anchor at `position` (pixels). A text shown frame after frame passes
+    // its own `cache`, and is then laid out only when it changes; without one it is laid out now.
+    void SubmitText(std::string_view utf8, const Vec2& position, const TextStyle& style,
+                    TextLayoutCache* cache = nullptr);
     // World text: a line of text is `worldHeight` units tall, anchored at `position`. With a null
     // `rotation` it faces the camera; otherwise its plane is that rotation's XY plane, read from
     // the side its +Z points away from. Glyphs are baked for the size the text appears on screen.
     void SubmitWorldText(std::string_view utf8, const Vec3& position, const Quat* rotation, float worldHeight,
-                         const TextStyle& style);
+                         const TextStyle& style, TextLayoutCache* cache = nullptr);
 
     void EndFrame();
     // Frames are gathered and planned but not drawn (no GL calls): what benchmarks time as the
@@ -169,6 +184,10 @@ public:
     struct Impl;
 
 private:
+    // The layout of a text at `pixelSize`: the cache's (scaled by `*scale`) or one made now.
+    const TextLayout& LayoutText(const Font& font, std::string_view text, float pixelSize, const TextStyle& style,
+                                 TextLayoutCache* cache, float* scale);
+
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
     bool planOnly_ = false;

@@ -38,7 +38,7 @@ void TextLabel::Draw(Renderer& r, const DrawContext&) {
     style.align = _align == TextAlign::Left ? HAlign::Left : _align == TextAlign::Right ? HAlign::Right : HAlign::Center;
     const Quat rot = transform().Rotation();
     r.SubmitWorldText(_text, transform().Position(), _billboard ? nullptr : &rot,
-                      _fontSize * transform().LossyScale().y, style);
+                      _fontSize * transform().LossyScale().y, style, &layout_);
 }
 
 TUNERUN_COMPONENT(TextLabel, "TextLabel");

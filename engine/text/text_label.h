@@ -28,6 +28,9 @@ public:
     // Under a screen canvas the label is drawn by the canvas, not in the world.
     bool IsOnScreen() const;
     void Draw(Renderer& r, const DrawContext& ctx) override;
+    // The glyphs of the text as last drawn, kept for the next frames (the canvas draws screen
+    // labels with it too).
+    TextLayoutCache& LayoutCache() const { return layout_; }
 
     static void Describe(TypeBuilder<TextLabel>& t) {
         t.Field("_text", &TextLabel::_text)
@@ -53,6 +56,7 @@ private:
     // World labels: a dark outline keeps the text readable over light ground (kerbs, sky) and
     // dark alike. Screen labels sit on their panels and draw without it.
     bool _shadow = true;
+    mutable TextLayoutCache layout_;
 };
 
 template <>

@@ -45,7 +45,7 @@ void DrawLabel(Renderer& r, const TextLabel& label, const UIFrame& f) {
     // Text stays upright; it grows and shrinks with the element's scale (a pulsing hint).
     style.pixelSize = label.FontSize() * f.canvasScale * glm::length(f.toScreen.y);
     if (style.pixelSize <= 0) return;
-    r.SubmitText(label.Text(), f.ScreenPoint({x, 0.5f}), style);
+    r.SubmitText(label.Text(), f.ScreenPoint({x, 0.5f}), style, &label.LayoutCache());
 }
 
 }  // namespace

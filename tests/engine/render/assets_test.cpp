@@ -117,6 +117,73 @@ TEST(RenderAssets, FontMeasuresAndLaysOutWithoutGl) {
     EXPECT_EQ(error, "/no/such/font.ttf: cannot open font");
 }
 
+// A label's layout is kept while its text, font, bake bucket and alignment stay, and scaled to
+// the size drawn it matches a fresh layout at that size; any of them changed lays it out again.
+// (A kept layout is told by a mark left in it.)
+TEST(RenderAssets, ACachedLayoutIsKeptUntilItsTextFontBucketOrAlignmentChange) {
+    std::string error;
+    auto font = Font::Load(kDefaultFontPath, &error);
+    auto other = Font::Load(kDefaultFontPath, &error);
+    ASSERT_TRUE(font && other) << error;
+    const float size = 40, sameBucket = 38.5f, otherBucket = 60;
+    ASSERT_EQ(Font::BakeSizeFor(size), Font::BakeSizeFor(sameBucket));
+    ASSERT_NE(Font::BakeSizeFor(size), Font::BakeSizeFor(otherBucket));
+    const std::string text = "Price\n$1,250";
+    struct Case {
+        const char* name;
+        const Font* font;
+        std::string text;
+        float size;
+        HAlign h;
+        bool kept;
+    };
+    const Case cases[] = {{"the same", font.get(), text, size, HAlign::Center, true},
+                          {"a size of the same bucket", font.get(), text, sameBucket, HAlign::Center, true},
+                          {"another text", font.get(), "Price\n$1,300", size, HAlign::Center, false},
+                          {"a size of another bucket", font.get(), text, otherBucket, HAlign::Center, false},
+                          {"another alignment", font.get(), text, size, HAlign::Right, false},
+                          {"another font", other.get(), text, size, HAlign::Center, false}};
+    constexpr float kMark = -12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutCache cache;
+        float scale = 0;
+        font->CachedLayout(cache, text, size, HAlign::Center, VAlign::Middle, &scale);
+        ASSERT_FALSE(cache.layout.quads.empty());
+        cache.layout.quads[0].x0 = kMark;
+        const TextLayout& got = c.font->CachedLayout(cache, c.text, c.size, c.h, VAlign::Middle, &scale);
+        EXPECT_EQ(got.quads[0].x0 == kMark, c.kept);
+        // Scaled to the size asked, it is the layout made for that size (past the mark).
+        const TextLayout want = c.font->Layout(c.text, c.size, c.h, VAlign::Middle);
+        ASSERT_EQ(got.quads.size(), want.quads.size());
+        EXPECT_EQ(got.texture, want.texture);
+        for (size_t i = c.kept ? 1 : 0; i < want.quads.size(); ++i) {
+            EXPECT_NEAR(got.quads[i].x0 * scale, want.quads[i].x0, 1e-3f) << i;
+            EXPECT_NEAR(got.quads[i].x1 * scale, want.quads[i].x1, 1e-3f) << i;
+            EXPECT_NEAR(got.quads[i].y0 * scale, want.quads[i].y0, 1e-3f) << i;
+            EXPECT_NEAR(got.quads[i].y1 * scale, want.quads[i].y1, 1e-3f) << i;
+            EXPECT_EQ(got.quads[i].u0, want.quads[i].u0) << i;
+            EXPECT_EQ(got.quads[i].v1, want.quads[i].v1) << i;
+        }
+    }
+}
+
+// Before Init there is no white texture for quads without one: a particle group of them is still
+// planned (one draw), as single quads are.
+TEST(RenderAssets, ARendererWithoutAContextPlansQuadGroupsWithoutATexture) {
+    Renderer r;
+    r.BeginFrame(100, 100, {0, 0, 0, 1});
+    r.SetCamera(ViewFromPose({0, 0, -5}, Quat(1, 0, 0, 0)), PerspectiveLH(60, 1, 0.1f, 100), {0, 0, -5});
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+        r.BeginQuadGroup(nullptr, {0, 0, 1, 1}, blend, true);
+        for (int i = 0; i < 3; ++i) r.GroupBillboard({float(i), 0, 0}, {1, 1}, 0, {1, 1, 1, 1});
+        r.EndQuadGroup();
+    }
+    r.EndFrame();
+    EXPECT_EQ(r.LastFrameStats().items, 6);
+    EXPECT_EQ(r.LastFrameStats().drawCalls, 1);
+}
+
 TEST(RenderAssets, Utf8DecodingSurvivesBrokenBytes) {
     struct Case {
         std::string text;

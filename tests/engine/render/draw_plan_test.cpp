@@ -2,8 +2,10 @@
 // the instances and the stream's quads come.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -184,11 +186,113 @@ TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTextThenTheU
         for (int v = 0; v < 4; ++v) EXPECT_EQ(stream[(q + 1) * 4 + size_t(v)].pos[0], tags[q]) << q;
 }
 
+// A particle system's quads: one group sorted at the mean of their depths, with its quads in the
+// order the group asks for; a transparent mesh among them cuts the group at its depth.
+struct GroupQuads {
+    std::vector<float> depths;  // each quad is tagged by its number in x
+    bool backToFront;
+};
+
+void AddGroup(FrameItems& items, const Texture* texture, const GroupQuads& g) {
+    QuadGroup group{};
+    group.texture = texture;
+    group.blend = BlendMode::Alpha;
+    group.firstQuad = uint32_t(items.groupDepths.size());
+    group.quadCount = uint32_t(g.depths.size());
+    group.backToFront = g.backToFront;
+    group.nearest = *std::min_element(g.depths.begin(), g.depths.end());
+    group.farthest = *std::max_element(g.depths.begin(), g.depths.end());
+    float sum = 0;
+    for (size_t i = 0; i < g.depths.size(); ++i) {
+        for (int v = 0; v < 4; ++v) items.groupVertices.push_back(MakeVertex({float(i), 0, 0}, 0, 0, {1, 1, 1, 1}));
+        items.groupDepths.push_back(g.depths[i]);
+        sum += g.depths[i];
+    }
+    group.depth = sum / float(g.depths.size());
+    items.groups.push_back(group);
+}
+
+// The x tags of the stream's quads, in drawing order.
+std::vector<float> Tags(const DrawPlan& plan) {
+    std::vector<float> tags;
+    for (size_t q = 0; q < plan.Stream().size() / 4; ++q) tags.push_back(plan.Stream()[q * 4].pos[0]);
+    return tags;
+}
+
+TEST_F(DrawPlanTest, AGroupSortsAsOneItemAtItsMeanDepthWithItsQuadsInTheOrderItAsks) {
+    const Texture* dots = FakeTexture(1);
+    const Texture* sign = FakeTexture(2);
+    struct Case {
+        const char* name;
+        bool backToFront;
+        std::vector<float> tags;  // the group's quads 0..3, the sign quads 10 (depth 9) and 11 (depth 4)
+    };
+    const Case cases[] = {
+        // Mean depth 6: between the signs, although its farthest quad is behind the far sign.
+        {"in submission order", false, {10, 0, 1, 2, 3, 11}},
+        // Back to front among themselves, the tie (quads 1 and 3) in submission order.
+        {"back to front", true, {10, 2, 1, 3, 0, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        items.Clear();
+        items.worldQuads = {Quad(sign, BlendMode::Alpha, 9, 10), Quad(sign, BlendMode::Alpha, 4, 11)};
+        AddGroup(items, dots, {{3, 7, 10, 7}, c.backToFront});
+        plan.Build(items);
+        EXPECT_EQ(Tags(plan), c.tags);
+        // The sign, the group's quads in one draw, the sign.
+        ASSERT_EQ(plan.Ops().size(), 3u);
+        EXPECT_EQ(plan.Ops()[1].texture, dots);
+        EXPECT_EQ(plan.Ops()[1].count, 4);
+    }
+}
+
+TEST_F(DrawPlanTest, ATransparentMeshAmongAGroupsQuadsCutsTheGroupThere) {
+    Material glass{"Lit"};
+    glass.MakeTransparent();
+    MeshItem pane = Item(box, glass, 0);
+    pane.depth = 5;
+    const Texture* sparks = FakeTexture(1);
+    struct Case {
+        const char* name;
+        bool backToFront;
+        std::vector<float> before, after;  // the group's quads drawn before and after the pane
+    };
+    // Quad 3 stands at the pane's very depth: it goes after it, as a tie of single items does.
+    const Case cases[] = {{"in submission order", false, {0, 2, 4}, {1, 3}},
+                          {"back to front", true, {4, 0, 2}, {3, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        items.Clear();
+        items.transparentMeshes = {pane};
+        AddGroup(items, sparks, {{8, 2, 6, 5, 9}, c.backToFront});
+        plan.Build(items);
+        const auto& ops = plan.Ops();
+        ASSERT_EQ(ops.size(), 3u);
+        EXPECT_EQ(ops[0].kind, DrawOp::World);
+        EXPECT_EQ(ops[1].kind, DrawOp::Mesh);
+        EXPECT_EQ(ops[2].kind, DrawOp::World);
+        std::vector<float> want = c.before;
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(Tags(plan), want);
+        EXPECT_EQ(ops[0].count, int(c.before.size()));
+        EXPECT_EQ(ops[2].first, uint32_t(c.before.size()));
+    }
+    // A pane in front of all of the group's quads leaves it whole.
+    items.Clear();
+    items.transparentMeshes = {pane};
+    AddGroup(items, sparks, {{8, 6, 9}, false});
+    plan.Build(items);
+    ASSERT_EQ(plan.Ops().size(), 2u);
+    EXPECT_EQ(plan.Ops()[0].count, 3);
+}
+
 TEST_F(DrawPlanTest, AnEmptyFrameAndARebuildLeaveNothingOfTheFrameBefore) {
     items.opaque = {Item(box, red, 0)};
     items.worldQuads = {Quad(FakeTexture(1), BlendMode::Alpha, 3, 0)};
+    AddGroup(items, FakeTexture(2), {{2, 1}, true});
     plan.Build(items);
-    EXPECT_EQ(plan.Ops().size(), 2u);
+    EXPECT_EQ(plan.Ops().size(), 3u);
     items.Clear();
     plan.Build(items);
     EXPECT_TRUE(plan.Ops().empty());

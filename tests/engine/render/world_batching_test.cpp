@@ -3,6 +3,10 @@
 // did drawn one by one, world text drawn last with its outline, and the sky behind the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/render/primitives.h"
@@ -54,6 +58,61 @@ TEST(WorldBatching, QuadsOfDifferentTexturesAndBlendsShareADrawAndKeepTheirLook)
     EXPECT_TRUE(Near(at(-1, 2), Px({b.r, b.g + 0.5f, b.b, 1}), 3));
     EXPECT_TRUE(Near(at(1, 1), Px({0.25f + b.r * 0.75f, 0.25f + b.g * 0.75f, 0.25f + b.b * 0.75f, 1}), 3));
     EXPECT_TRUE(Near(at(3, 0), Px({1, b.g, b.b, 1}), 3));
+}
+
+// Five overlapping quads of a particle system, submitted nearest first, drawn one by one and as
+// one group: the group costs one draw and looks as the single quads did. Quads of one colour
+// over a one-coloured texture may keep the order given (blended over each other they give the
+// same picture in any order, up to rounding); quads of several colours, or over a texture of
+// several colours, are put back to front and give the very same pixels.
+TEST(WorldBatching, AParticleGroupLooksAsItsQuadsDidOneByOne) {
+    REQUIRE_GL();
+    Renderer& r = *render_test::SharedGl().renderer;
+    auto white = Texture::Solid("white dot", {1, 1, 1, 1});
+    std::vector<uint8_t> stripes = {255, 255, 255, 255, 40, 40, 255, 200, 255, 255, 255, 255, 40, 40, 255, 200};
+    auto twoColours = std::make_unique<Texture>("stripes", 2, 2, stripes);
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        bool sameColour;  // all quads red; otherwise red, green and blue in turn
+        int tolerance;
+    };
+    const Case cases[] = {{"one colour", white.get(), true, 2},
+                          {"several colours", white.get(), false, 0},
+                          {"one colour over a texture of two", twoColours.get(), true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto colourOf = [&](int i) {
+            const float a = 0.35f + 0.12f * float(i);
+            if (c.sameColour) return Color(1, 0, 0, a);
+            return i % 3 == 0 ? Color(1, 0, 0, a) : i % 3 == 1 ? Color(0, 1, 0, a) : Color(0, 0, 1, a);
+        };
+        auto at = [](int i) { return Vec3(0.3f * float(i), 0, 4.0f - float(i)); };  // nearest first
+        std::vector<Frame> frames;
+        for (const bool grouped : {false, true}) {
+            Begin(r);
+            if (grouped) r.BeginQuadGroup(c.texture, {0, 0, 1, 1}, BlendMode::Alpha, c.sameColour);
+            for (int i = 4; i >= 0; --i) {
+                if (grouped) r.GroupBillboard(at(i), {3, 3}, 0, colourOf(i));
+                else r.SubmitBillboard(at(i), {3, 3}, 0, c.texture, {0, 0, 1, 1}, colourOf(i), BlendMode::Alpha);
+            }
+            if (grouped) r.EndQuadGroup();
+            r.EndFrame();
+            EXPECT_EQ(r.LastFrameStats().drawCalls, 1);
+            EXPECT_EQ(r.LastFrameStats().items, 5);
+            frames.push_back(render_test::Snapshot(r, kW, kH));
+        }
+        int worst = 0;
+        for (int y = 0; y < kH; y += 2)
+            for (int x = 0; x < kW; x += 2) {
+                const Rgba a = frames[0].At(x, y), b = frames[1].At(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, c.tolerance);
+        // The quads were drawn at all: their middle is no longer the backdrop.
+        const Vec3 mid = r.WorldToScreen(at(2));
+        EXPECT_FALSE(Near(frames[1].At(int(mid.x), int(mid.y)), Px(kBackdrop), 20));
+    }
 }
 
 // A repeating texture keeps its own: the atlas cannot repeat a picture inside itself.
