@@ -19,8 +19,10 @@
 // speed, and needs no renderer. Its random numbers come from the system's own generator, seeded
 // once from the run's random numbers when the system is created (or from `_randomSeed`), so the
 // same seed gives the same particles and a busy effect does not shift the game's own draws.
-// Drawing submits one camera-facing quad per particle; quads of one texture and blend that follow
-// each other in depth order share a draw call.
+// A looping system the main camera cannot see sleeps off the update list, and one far off in
+// the view steps every few frames (particle_sleep.h).
+// Drawing submits the system's camera-facing quads as one group, sorted among the world's
+// transparent things at the group's depth.
 #pragma once
 
 #include <cstdint>
