@@ -101,8 +101,7 @@ void RenderService::DrawFrame() {
     renderer_->BeginFrame(width_, height_, clear);
     renderer_->SetCamera(ctx_.view, ctx_.proj, ctx_.cameraPosition);
     Environment env;
-    for (Light* l : lights_) {
-        if (!l->IsActiveAndEnabled()) continue;
+    if (const Light* l = SceneLight()) {
         env.lightDirection = glm::normalize(l->transform().Forward());
         const Color& c = l->LightColor();
         env.lightColor = Color(c.r * l->Intensity(), c.g * l->Intensity(), c.b * l->Intensity(), 1);
@@ -113,7 +112,6 @@ void RenderService::DrawFrame() {
         env.fogEnd = l->FogEnd();
         env.sky = true;
         env.skyColor = l->SkyColor();
-        break;
     }
     renderer_->SetEnvironment(env);
     CloseUpWorld();

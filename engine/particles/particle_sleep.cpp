@@ -104,14 +104,7 @@ void ParticleSleepService::Remove(Cell& cell, size_t index) {
 
 bool ParticleSleepService::Wake(ParticleSystem& system) {
     if (!system.asleep_) return false;
-    auto it = cells_.find(system.sleepCell_);
-    if (it == cells_.end() || system.sleepIndex_ >= it->second.sleepers.size() ||
-        it->second.sleepers[system.sleepIndex_].system != &system) {
-        system.asleep_ = false;  // not where it was filed: it is at least not held any more
-        runtime_->ResumeFrameUpdates(system);
-        return false;
-    }
-    Remove(it->second, system.sleepIndex_);
+    Remove(cells_[system.sleepCell_], system.sleepIndex_);
     return true;
 }
 

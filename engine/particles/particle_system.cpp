@@ -128,9 +128,8 @@ void ParticleSystem::FillAfterSleep() {
 }
 
 void ParticleSystem::WakeWithoutFill() {
-    if (!asleep_) return;
-    if (auto* sleep = runtime().Find<ParticleSleepService>()) sleep->Wake(*this);
-    asleep_ = false;
+    // Only the sleep service puts a system to sleep, so it is there to wake it.
+    if (asleep_) runtime().Find<ParticleSleepService>()->Wake(*this);
 }
 
 // --- playing ---

@@ -22,42 +22,23 @@ float StyleOf(const StreamQuad& q) {
 StreamQuad SpriteQuad(const Mat4& world, const Mat4& view, const Vec2& size, const Vec2& pivot,
                       const Texture* texture, const Texture* white, const Vec4& uv, const Color& color,
                       BlendMode blend) {
-    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
-    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
     StreamQuad q;
     q.texture = texture ? texture : white;
     q.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
-    const float style = StyleOf(q);
-    auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
-    q.v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, style);
-    q.v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, style);
-    q.v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, style);
-    q.v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, style);
-    q.depth = (view * (world * Vec4((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0, 1))).z;
+    const Vec3 centre = WriteSpriteCorners(q.v, world, size, pivot, uv, color, StyleOf(q));
+    q.depth = (view * Vec4(centre, 1.0f)).z;
     return q;
 }
 
 StreamQuad BillboardQuad(const Vec3& position, const Mat4& view, const Vec2& size, float rotation,
                          const Texture* texture, const Texture* white, const Vec4& uv, const Color& color,
                          BlendMode blend) {
-    // The camera's right and up in world space are the first two rows of the view rotation.
-    Vec3 right(view[0][0], view[1][0], view[2][0]);
-    Vec3 up(view[0][1], view[1][1], view[2][1]);
-    if (rotation != 0) {
-        const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
-        const Vec3 r2 = right * c + up * s;
-        up = up * c - right * s;
-        right = r2;
-    }
-    const Vec3 hx = right * (size.x * 0.5f), hy = up * (size.y * 0.5f);
     StreamQuad q;
     q.texture = texture ? texture : white;
     q.blend = blend == BlendMode::Opaque ? BlendMode::Alpha : blend;
-    const float style = StyleOf(q);
-    q.v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, style);
-    q.v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, style);
-    q.v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, style);
-    q.v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, style);
+    // The camera's right and up in world space are the first two rows of the view rotation.
+    WriteBillboardCorners(q.v, position, Vec3(view[0][0], view[1][0], view[2][0]), Vec3(view[0][1], view[1][1], view[2][1]),
+                          size, rotation, uv, color, StyleOf(q));
     q.depth = (view * Vec4(position, 1.0f)).z;
     return q;
 }

@@ -4,6 +4,7 @@
 // the order the quads go into the stream, and QuadStreamBuffer holds its GL side.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,38 @@ struct UiQuads {
 inline StreamVertex MakeVertex(const Vec3& p, float u, float v, const Color& c, float style = stream_style::kAlpha,
                                float outline = 0) {
     return {{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}, {style, outline}};
+}
+
+// The four corners of a quad in the plane of `world`, held at `pivot` (0..1 of `size`), written
+// to `v`; returns the quad's centre in the world (for its depth). Inline: a particle group
+// writes one per particle.
+inline Vec3 WriteSpriteCorners(StreamVertex* v, const Mat4& world, const Vec2& size, const Vec2& pivot, const Vec4& uv,
+                               const Color& color, float style) {
+    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
+    v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, style);
+    v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, style);
+    v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, style);
+    v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, style);
+    return P((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+}
+
+// The four corners of a quad centred on `position` along the camera's `right` and `up`, turned by
+// `rotation` degrees, written to `v`.
+inline void WriteBillboardCorners(StreamVertex* v, const Vec3& position, Vec3 right, Vec3 up, const Vec2& size,
+                                  float rotation, const Vec4& uv, const Color& color, float style) {
+    if (rotation != 0) {
+        const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
+        const Vec3 r2 = right * c + up * s;
+        up = up * c - right * s;
+        right = r2;
+    }
+    const Vec3 hx = right * (size.x * 0.5f), hy = up * (size.y * 0.5f);
+    v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, style);
+    v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, style);
+    v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, style);
+    v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, style);
 }
 
 // A quad in the plane of `world`; `view` gives its depth. A null texture is `white`.

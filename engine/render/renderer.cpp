@@ -415,22 +415,10 @@ void Renderer::GroupBillboard(const Vec3& position, const Vec2& size, float rota
     Impl& im = *impl_;
     Impl::OpenGroup& g = im.open;
     if (!g.open) return;
-    // As BillboardQuad builds a single quad, so that a group looks as its quads did one by one.
-    Vec3 right = g.right, up = g.up;
-    if (rotation != 0) {
-        const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
-        const Vec3 r2 = right * c + up * s;
-        up = up * c - right * s;
-        right = r2;
-    }
-    const Vec3 hx = right * (size.x * 0.5f), hy = up * (size.y * 0.5f);
-    const Vec4& uv = g.uv;
+    // The corners a single quad has, so that a group looks as its quads did one by one.
     float* depth;
     render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
-    v[0] = MakeVertex(position - hx - hy, uv.x, uv.y, color, g.style);
-    v[1] = MakeVertex(position + hx - hy, uv.z, uv.y, color, g.style);
-    v[2] = MakeVertex(position + hx + hy, uv.z, uv.w, color, g.style);
-    v[3] = MakeVertex(position - hx + hy, uv.x, uv.w, color, g.style);
+    render_detail::WriteBillboardCorners(v, position, g.right, g.up, size, rotation, g.uv, color, g.style);
     *depth = (im.view * Vec4(position, 1.0f)).z;
     g.Count(*depth);
 }
@@ -439,18 +427,11 @@ void Renderer::GroupSprite(const Mat4& world, const Vec2& size, const Vec2& pivo
     Impl& im = *impl_;
     Impl::OpenGroup& g = im.open;
     if (!g.open) return;
-    // As SpriteQuad builds a single quad.
-    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
-    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-    auto P = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
-    const Vec4& uv = g.uv;
+    // The corners a single quad has.
     float* depth;
     render_detail::StreamVertex* v = im.NextGroupQuad(&depth);
-    v[0] = MakeVertex(P(x0, y0), uv.x, uv.y, color, g.style);
-    v[1] = MakeVertex(P(x1, y0), uv.z, uv.y, color, g.style);
-    v[2] = MakeVertex(P(x1, y1), uv.z, uv.w, color, g.style);
-    v[3] = MakeVertex(P(x0, y1), uv.x, uv.w, color, g.style);
-    *depth = (im.view * (world * Vec4((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0, 1))).z;
+    const Vec3 centre = render_detail::WriteSpriteCorners(v, world, size, pivot, g.uv, color, g.style);
+    *depth = (im.view * Vec4(centre, 1.0f)).z;
     g.Count(*depth);
 }
 
