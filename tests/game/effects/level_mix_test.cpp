@@ -7,7 +7,7 @@
 // Then every level is played as it stands, for 40 seconds (to its end and into the next).
 //
 // TUNERUN_AUDIO_WAV_DIR=DIR keeps the mixes (48 kHz, 16-bit mono) for listening, e.g. with sox:
-//   TUNERUN_AUDIO_WAV_DIR=/tmp build/default/tests/test_game_effects --gtest_filter='LevelMix*'
+//   TUNERUN_AUDIO_WAV_DIR=/tmp build/default/tests/test_game --gtest_filter='LevelMix*'
 //   sox /tmp/busy.wav -n stats; sox /tmp/level_4.wav -n spectrogram -o /tmp/level_4.png
 #include <gtest/gtest.h>
 
