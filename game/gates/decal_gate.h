@@ -19,6 +19,7 @@ public:
     static inline engine::Event<const engine::TextureAsset*, DecalPosition, float, int> OnDecalGateEntry{"DecalGate.OnDecalGateEntry"};
 
     void PerformGateOperation() override;
+    float PriceChange() const override { return _decalPrice; }
 
     const engine::TextureAsset* Decal() const { return _decal; }
     float DecalPrice() const { return _decalPrice; }

@@ -16,6 +16,7 @@ public:
     static inline engine::Event<const CarPartNameSO*, const CarPartVariantSO*, float> OnGoodPartsGateEntry{"GoodPartsGate.OnGoodPartsGateEntry"};
 
     void PerformGateOperation() override;
+    float PriceChange() const override { return _partPrice; }
 
     static void Describe(engine::TypeBuilder<GoodPartsGate>& t) { DescribeBase(t); }
 

@@ -25,6 +25,7 @@ public:
     static inline engine::Event<engine::Color, engine::Color, float> OnPaintGateEntry{"PaintGate.OnPaintGateEntry"};
 
     void PerformGateOperation() override;
+    float PriceChange() const override { return 0; }
 
     const engine::Color& BodyColor() const { return _bodyColor; }
     const engine::Color& PartsColor() const { return _partsColor; }

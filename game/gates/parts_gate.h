@@ -19,6 +19,7 @@ namespace game::gates {
 class PartsGate : public engine::Component, public IGate {
 public:
     void PerformGateOperation() override = 0;
+    float PriceChange() const override = 0;
 
     const CarPartNameSO* PartName() const { return _partNameSo; }
     const CarPartVariantSO* PartVariant() const { return _partVariantSo; }

@@ -94,7 +94,7 @@ TEST_F(GatesTest, AGateTaggedVolumeWithoutAGateLeavesTheCarsColliderOn) {
 }
 
 // The car's collider goes off at the first gate and comes back 0.3 s (18 frames) later; a gate
-// beside the first, or reached within the pause, does nothing; one reached after it acts.
+// beside the one taken, or reached within the pause, does nothing; one reached after it acts.
 TEST_F(GatesTest, OfGatesWithinTheColliderPauseOnlyTheFirstActs) {
     struct Case {
         const char* what;
@@ -104,8 +104,9 @@ TEST_F(GatesTest, OfGatesWithinTheColliderPauseOnlyTheFirstActs) {
     };
     // The car's volume (2.2 m) and a gate's (0.4 m) are through each other in 2.6 m, so at these
     // speeds the car has left a gate it met during the pause before its collider comes back on.
+    // (Side by side at x -3 the second gate's span ends at -0.8: the car's reaches -0.9.)
     const Case cases[] = {
-        {"side by side", -1.3f, 0, 10, {"good 500"}},
+        {"side by side, the car mostly in the first", -3.0f, 0, 10, {"good 500"}},
         {"1.5 m behind at 20 m/s: 0.075 s later", 0, 1.5f, 20, {"good 500"}},
         {"5 m behind at 10 m/s: 0.5 s later", 0, 5.0f, 10, {"good 500", "bad -300"}},
     };
@@ -131,6 +132,42 @@ TEST_F(GatesTest, OfGatesWithinTheColliderPauseOnlyTheFirstActs) {
         EXPECT_TRUE(collider->Enabled()) << "back on after 0.3 s";
         Drive(w, c.speed, 60);
         EXPECT_EQ(g_events, c.events);
+    }
+}
+
+// A pair of gates side by side, the good one (+$500) on the right, the bad one (-$300) on the
+// left, a post's width apart: the car takes the gate it covers most of; down the middle, where it
+// covers both about evenly, the bad one. The other gate of the pair is passed by, also when the car
+// is still in it as its collider comes back on (slowly), and also when the pair stands on a bend
+// (the left gate half a metre further on).
+TEST_F(GatesTest, ACarStraddlingAPairTakesTheGateItCoversMostAndTheWorseOneWhenEven) {
+    struct Case {
+        const char* what;
+        float carX;
+        float speed;  // m/s
+        float badZ;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"down the middle", 0, 10, 0, "bad -300"},
+        {"down the middle, slowly", 0, 3, 0, "bad -300"},
+        {"a hand's width right of the middle", 0.1f, 10, 0, "bad -300"},
+        {"0.4 m right", 0.4f, 10, 0, "good 500"},
+        {"0.4 m left", -0.4f, 10, 0, "bad -300"},
+        {"in the right lane", 2.5f, 10, 0, "good 500"},
+        {"at the edge of the steering band", 3.0f, 10, 0, "good 500"},
+        {"down the middle of a pair on a bend", 0, 10, 0.5f, "bad -300"},
+        {"right of the middle of a pair on a bend", 0.6f, 10, 0.5f, "good 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_events.clear();
+        game_test::GameWorld w({Scene(Gate("Good", 2.5f, 0, R"({"type": "GoodPartsGate", "_partPrice": 500})") + ",\n" +
+                                      Gate("Bad", -2.5f, c.badZ, R"({"type": "BadPartsGate", "_partPrice": 300})"))});
+        w.Open();
+        w.Object("Car")->transform().SetPosition({c.carX, 0, -5});
+        Drive(w, c.speed, int(60 * 9 / c.speed));
+        EXPECT_EQ(g_events, std::vector<std::string>{c.event});
     }
 }
 
