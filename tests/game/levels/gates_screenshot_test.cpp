@@ -39,9 +39,9 @@ TEST(GatesScreenshotTest, APairOfPartsGatesAndAPaintGateShowTheirColours) {
     std::filesystem::remove(pair);
     std::filesystem::remove(paint);
     testsupport::TempDir data;
-    // 5.3 s: the first pair 10 m ahead; 8.4 s: the paint gate 12 m ahead.
+    // 5.3 s: the first pair 8 m ahead; 11.1 s: the paint gate 12 m ahead.
     const levels_test::GameRun r = levels_test::RunGame(
-        data, "--level 4 --autoplay --seconds 8.5 --screenshot 5.3:" + levels_test::Quoted(pair) + " --screenshot 8.4:" +
+        data, "--level 4 --autoplay --seconds 11.2 --screenshot 5.3:" + levels_test::Quoted(pair) + " --screenshot 11.1:" +
                   levels_test::Quoted(paint));
     ASSERT_EQ(r.exitCode, 0);
 
