@@ -1,5 +1,6 @@
 # Writes the game's procedural textures (RGBA PNGs) into this folder: the hint hand, the
-# settings gear, the neon signs, the hurt vignette, the spark and the confetti square. Run it
+# settings gear, the neon signs, the hurt vignette, the spark and the confetti square, and the
+# two money icons of ui/ (the cash beside the score, the price tag beside the car's price). Run it
 # from this folder; the PNGs are checked in beside it. Shapes are signed distance fields, so
 # edges are smooth at any size and the neon glow is a falloff of the distance.
 import math, struct, zlib
@@ -129,6 +130,50 @@ def puff(u, v):
     return (1, 1, 1, alpha * 0.9)
 
 
+# The cash icon: a green banknote with a dollar sign in a light medallion and a dark outline.
+def dollar(x, y, s):
+    pts = [(0.3, -0.5), (-0.22, -0.5), (-0.36, -0.28), (-0.22, -0.04), (0.22, 0.04), (0.36, 0.28), (0.22, 0.5), (-0.3, 0.5)]
+    d = capsule(x, y, 0, -0.72 * s, 0, 0.72 * s, 0.07 * s)
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        d = min(d, capsule(x, y, ax * s, ay * s, bx * s, by * s, 0.085 * s))
+    return d
+
+
+def cash_icon(u, v):
+    x, y = u * 2 - 1, v * 2 - 1
+    note = rounded_box(x, y, 0, 0, 0.9, 0.56, 0.12)
+    back = rounded_box(x, y, 0.08, -0.1, 0.9, 0.56, 0.12)  # a second note behind, peeking out
+    body, edge = fill(note, 0.025), fill(min(note, back) - 0.07, 0.025)
+    rim = fill(note + 0.09, 0.02)  # inside the printed border
+    medal = fill(math.hypot(x, y) - 0.38, 0.025)
+    sign = fill(dollar(x, y, 0.62), 0.025)
+    green, light, dark = (0.2, 0.66, 0.3), (0.62, 0.9, 0.58), (0.06, 0.2, 0.1)
+    c = green
+    c = tuple(c[i] + (light[i] - c[i]) * (medal * 0.9 + (1 - rim) * 0.35) for i in range(3))
+    c = tuple(c[i] + (dark[i] - c[i]) * sign * medal for i in range(3))
+    outside = 1 - body
+    c = tuple(c[i] * body + dark[i] * outside for i in range(3))
+    return (*c, edge)
+
+
+# The price tag icon: a gold tag with a punched hole, turned a little, with a dark outline.
+def tag_icon(u, v):
+    x, y = u * 2 - 1, v * 2 - 1
+    a = math.radians(-28)
+    x, y = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
+    body = max(rounded_box(x, y, 0.18, 0, 0.62, 0.4, 0.1), -(x + 0.3))
+    point = max(abs(x + 0.3) + abs(y) - 0.6, abs(y) - 0.4, x - 0.1)
+    d = min(body, point)
+    hole = math.hypot(x + 0.42, y) - 0.11
+    d = max(d, -hole)
+    inside = fill(d, 0.025)
+    edge = fill(d - 0.08, 0.025)
+    shade = 1 - 0.18 * smooth(-0.35, 0.0, d)
+    gold, dark = (1.0 * shade, 0.8 * shade, 0.22 * shade), (0.2, 0.13, 0.03)
+    c = tuple(gold[i] * inside + dark[i] * (1 - inside) for i in range(3))
+    return (*c, edge)
+
+
 write_png("hint_hand.png", 128, 128, hand)
 write_png("gear.png", 96, 96, gear)
 write_png("neon_chevrons.png", 256, 128, neon(lambda x, y: chevrons(x, y * 0.5), (1.0, 0.2, 0.75)))
@@ -138,3 +183,5 @@ write_png("hurt_vignette.png", 128, 224, vignette)
 write_png("spark.png", 64, 64, spark)
 write_png("confetti.png", 16, 16, confetti)
 write_png("smoke_puff.png", 64, 64, puff)
+write_png("ui/icon_cash.png", 96, 96, cash_icon)
+write_png("ui/icon_price_tag.png", 96, 96, tag_icon)
