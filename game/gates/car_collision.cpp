@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/physics/physics_service.h"
 #include "engine/runtime/runtime.h"
+#include "engine/tween/tween.h"
 #include "game/gates/i_gate.h"
 #include "game/helpers/const_utils.h"
 
@@ -51,7 +52,7 @@ void CarCollision::OnTriggerEntered(engine::Collider& other) {
     GatherRow(other, *gate, row_);
     const Candidate chosen = Choose(row_);
     for (const Candidate& c : row_)
-        if (c.gate != chosen.gate) passedBy_.push_back(&c.collider->gameObject());
+        if (c.gate != chosen.gate) PassBy(c.collider->gameObject());
     // Off first: the gate's subscribers run inside PerformGateOperation, and nothing they do may
     // let a second gate in during this pass.
     if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(false);
@@ -77,8 +78,9 @@ void CarCollision::GatherRow(engine::Collider& met, gates::IGate& metGate, std::
         if (c == &met || c == car || !IsUsableGate(*c) || WasPassedBy(c->gameObject())) continue;
         gates::IGate* g = c->gameObject().GetComponent<gates::IGate>();
         if (!g) continue;
+        // Every gate of the row is part of the choice, also one the car does not touch.
         const float overlap = WidthOverlap(carShape, c->ComputeWorldShape());
-        if (overlap <= 0) continue;
+        if (overlap < 0) continue;
         out.push_back({c, g, overlap});
     }
 }
@@ -86,7 +88,7 @@ void CarCollision::GatherRow(engine::Collider& met, gates::IGate& metGate, std::
 const CarCollision::Candidate& CarCollision::Choose(const std::vector<Candidate>& row) {
     const Candidate* best = &row.front();
     for (const Candidate& c : row) {
-        if (&c == best) continue;
+        if (&c == best || c.overlap <= 0) continue;
         if (c.overlap > best->overlap + kStraddleTie) {
             best = &c;
         } else if (std::abs(c.overlap - best->overlap) <= kStraddleTie && c.gate->PriceChange() < best->gate->PriceChange()) {
@@ -94,6 +96,15 @@ const CarCollision::Candidate& CarCollision::Choose(const std::vector<Candidate>
         }
     }
     return *best;
+}
+
+void CarCollision::PassBy(engine::GameObject& gate) {
+    passedBy_.push_back(&gate);
+    // It folds down into the road and goes: left standing, it would fill the view as the camera
+    // behind the car passes through it.
+    engine::Tween::ScaleY(gate, 0.0f, kFoldTime).SetEase(engine::Ease::InCubic).OnComplete([ref = engine::Ref<engine::GameObject>(&gate)] {
+        if (engine::GameObject* g = ref.Get()) g->runtime().Destroy(g);
+    });
 }
 
 bool CarCollision::WasPassedBy(const engine::GameObject& gate) {

@@ -7,7 +7,8 @@
 // overlaps most, across the gates' width. A car straddling the two about evenly (its middle
 // within kStraddleTie / 2 of the line between them, where the posts stand) takes the one worth
 // less, so that driving down the middle of a pair is never the best line. The other gates of the
-// row are passed by: meeting them again as the collider comes back on does nothing.
+// row are passed by: they fold down into the road over kFoldTime and go, and meeting them again
+// as the collider comes back on does nothing.
 //
 // It sits on the object that carries the car's collider (the steering object, which moves
 // sideways with the car) and finds that collider at creation. Note that the pause also covers
@@ -38,6 +39,8 @@ public:
     // as the one met: on a bend the car's corner reaches one gate of a pair a frame before the
     // other.
     static constexpr float kRowDepth = 1.0f;
+    // Seconds a gate passed by takes to fold away.
+    static constexpr float kFoldTime = 0.25f;
 
     // How much of the gate's width (metres) the car's volume covers, or a negative value when the
     // gate is not in the row the car is crossing.
@@ -59,6 +62,7 @@ private:
     // The gates of the row the car is crossing, `met` among them.
     void GatherRow(engine::Collider& met, gates::IGate& metGate, std::vector<Candidate>& out);
     static const Candidate& Choose(const std::vector<Candidate>& row);
+    void PassBy(engine::GameObject& gate);
     bool WasPassedBy(const engine::GameObject& gate);
     engine::Routine ToggleCollider();
 

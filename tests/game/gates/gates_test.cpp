@@ -137,9 +137,9 @@ TEST_F(GatesTest, OfGatesWithinTheColliderPauseOnlyTheFirstActs) {
 
 // A pair of gates side by side, the good one (+$500) on the right, the bad one (-$300) on the
 // left, a post's width apart: the car takes the gate it covers most of; down the middle, where it
-// covers both about evenly, the bad one. The other gate of the pair is passed by, also when the car
-// is still in it as its collider comes back on (slowly), and also when the pair stands on a bend
-// (the left gate half a metre further on).
+// covers both about evenly, the bad one. The other gate of the pair is passed by (it folds away),
+// also when the car is still in it as its collider comes back on (slowly), and also when the pair
+// stands on a bend (the left gate half a metre further on).
 TEST_F(GatesTest, ACarStraddlingAPairTakesTheGateItCoversMostAndTheWorseOneWhenEven) {
     struct Case {
         const char* what;
@@ -168,6 +168,8 @@ TEST_F(GatesTest, ACarStraddlingAPairTakesTheGateItCoversMostAndTheWorseOneWhenE
         w.Object("Car")->transform().SetPosition({c.carX, 0, -5});
         Drive(w, c.speed, int(60 * 9 / c.speed));
         EXPECT_EQ(g_events, std::vector<std::string>{c.event});
+        EXPECT_EQ(w.Object("Good"), nullptr) << "taken or folded away";
+        EXPECT_EQ(w.Object("Bad"), nullptr) << "taken or folded away";
     }
 }
 

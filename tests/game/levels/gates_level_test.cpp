@@ -234,7 +234,8 @@ TEST(GatesLevelTest, AutoplayMeetsEveryGateKindAndPickupAndThePriceAndScoreFollo
 }
 
 // Level 1 with its track replaced by three rows of bad gates across the whole road, side by side:
-// the car cannot avoid them, only one gate of each row acts, and the price falls below zero.
+// the car cannot avoid them, only one gate of each row acts, the other folds away, and the price
+// falls below zero.
 TEST(GatesLevelTest, BadGatesSideBySideActOnceARowAndTakeThePriceBelowZero) {
     testsupport::TempDir data;
     std::string out;
@@ -283,15 +284,16 @@ TEST(GatesLevelTest, BadGatesSideBySideActOnceARowAndTakeThePriceBelowZero) {
         EXPECT_EQ(e["args"], json::array({"roof", "roof_box", -400}));
     }
     EXPECT_EQ(labels, (std::vector<json>{"$500", "$100", "-$300", "-$700"}));
-    // Of each row, the gate that acted is gone and its neighbour stands.
+    // Of each row, the gate that acted is gone at once, and its neighbour, passed by, folds away
+    // over the next quarter of a second.
     const auto last = LastWatched(r);
-    int gone = 0;
     for (int i = 1; i <= n; ++i) {
         auto w = last.find("Level01/Track/BadPartsGate" + std::to_string(i));
         ASSERT_NE(w, last.end());
-        if (w->second < r.lines.back()["f"].get<int64_t>()) ++gone;
+        const int64_t acted = events[size_t((i - 1) / 2)]["f"];
+        // (A gate left standing would be watched to the end of the 8 s run, frame 480.)
+        EXPECT_LE(w->second, acted + 16) << "BadPartsGate" << i;
     }
-    EXPECT_EQ(gone, 3);
 }
 
 }  // namespace

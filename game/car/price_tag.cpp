@@ -1,0 +1,142 @@
+#include "game/car/price_tag.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/render_service.h"
+#include "engine/object/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/runtime/runtime.h"
+#include "game/helpers/const_utils.h"
+#include "game/pickups/nos.h"
+
+namespace game {
+
+namespace {
+// DejaVu Sans Bold's advances over its line height (2384 units: ascender 1901, descender 483).
+float Advance(char c) {
+    switch (c) {
+        case '.': return 780.0f / 2384;
+        case '-': return 850.0f / 2384;
+        case 'K': return 1589.0f / 2384;
+        case 'M': return 2035.0f / 2384;
+        case ' ': return 713.0f / 2384;
+        default: return 1425.0f / 2384;  // the digits and "$"
+    }
+}
+// A nitro bottle, from the pickup's root: it stands 2 m tall before the pickup's scale.
+constexpr float kBottleHalfWidth = 0.35f, kBottleHeight = 2.0f;
+// A gate's sign reaches a little above its volume (the frame's top bar and the price).
+constexpr float kSignAboveVolume = 0.35f;
+}  // namespace
+
+float PriceTag::TextWidth(const std::string& text) {
+    float w = 0;
+    for (char c : text) w += Advance(c);
+    return w;
+}
+
+bool PriceTag::Overlaps(const engine::Vec4& a, const engine::Vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+void PriceTag::OnCreated() {
+    label_ = gameObject().GetComponent<engine::TextLabel>();
+    if (engine::TextLabel* l = label_.Get()) labelColor_ = l->GetColor();
+    if (engine::SpriteRenderer* icon = _icon.Get()) iconColor_ = icon->GetColor();
+}
+
+void PriceTag::OnStart() {
+    for (const auto& o : runtime().AllObjects()) {
+        if (o->IsDestroyed()) continue;
+        if (o->CompareTag(helpers::ConstUtils::GATE_TAG)) {
+            if (auto* box = o->GetComponent<engine::BoxCollider>()) {
+                const engine::Vec3 half = box->Size() * 0.5f;
+                obstacles_.push_back({o.get(), box->Center() - half, box->Center() + half + engine::Vec3(0, kSignAboveVolume, 0)});
+            }
+        } else if (o->GetComponent<NOS>()) {
+            if (engine::GameObject* root = o->ParentObject())
+                obstacles_.push_back({root, {-kBottleHalfWidth, 0, -kBottleHalfWidth}, {kBottleHalfWidth, kBottleHeight, kBottleHalfWidth}});
+        }
+    }
+}
+
+void PriceTag::OnUpdate() {
+    const auto* render = runtime().Find<engine::RenderService>();
+    PlaceIcon(render);
+    const float target = render && Covers(*render) ? _fadedAlpha : 1.0f;
+    const float step = _fadeTime > 0 ? (1.0f - _fadedAlpha) * runtime().GetTime().deltaTime / _fadeTime : 1.0f;
+    alpha_ = alpha_ < target ? std::min(target, alpha_ + step) : std::max(target, alpha_ - step);
+    if (engine::TextLabel* l = label_.Get()) {
+        engine::Color c = l->GetColor();
+        c.a = labelColor_.a * alpha_;
+        l->SetColor(c);
+    }
+    if (engine::SpriteRenderer* icon = _icon.Get()) {
+        engine::Color c = iconColor_;
+        c.a *= alpha_;
+        icon->SetColor(c);
+    }
+}
+
+void PriceTag::PlaceIcon(const engine::RenderService* render) {
+    engine::SpriteRenderer* icon = _icon.Get();
+    const engine::TextLabel* label = label_.Get();
+    if (!icon || !label) return;
+    const float width = TextWidth(label->Text()) * label->FontSize();
+    engine::Transform& t = icon->transform();
+    t.SetLocalPosition({-(width * 0.5f + _iconGap + icon->Size().x * 0.5f), 0, 0});
+    // Facing the camera, as the label does.
+    if (const engine::Camera* camera = render ? render->MainCamera() : nullptr) t.SetRotation(camera->transform().Rotation());
+}
+
+engine::Vec4 PriceTag::LabelRect(const engine::RenderService& render, float* depth) const {
+    const engine::TextLabel* label = label_.Get();
+    const engine::Camera* camera = render.MainCamera();
+    const engine::Vec3 at = transform().Position();
+    const engine::Vec3 centre = render.WorldToScreen(at);
+    *depth = centre.z;
+    const engine::Vec3 up = camera ? camera->transform().Rotation() * engine::Vec3(0, 1, 0) : engine::Vec3(0, 1, 0);
+    const float line = label ? label->FontSize() * transform().LossyScale().y : 0.0f;
+    const float pixelsHigh = std::abs(render.WorldToScreen(at + up * line).y - centre.y);
+    float left = TextWidth(label ? label->Text() : "") * 0.5f * pixelsHigh;
+    const float right = left;
+    if (const engine::SpriteRenderer* icon = _icon.Get(); icon && line > 0)
+        left += (_iconGap + icon->Size().x) / line * pixelsHigh;
+    return {centre.x - left, centre.y - pixelsHigh * 0.5f, left + right, pixelsHigh};
+}
+
+bool PriceTag::Covers(const engine::RenderService& render) const {
+    if (!label_ || label_->Text().empty()) return false;
+    float depth = 0;
+    const engine::Vec4 rect = LabelRect(render, &depth);
+    if (depth <= 0) return false;
+    for (const Obstacle& ob : obstacles_) {
+        const engine::GameObject* o = ob.object.Get();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        const engine::Transform& t = o->transform();
+        engine::Vec2 lo(1e30f), hi(-1e30f);
+        bool behind = true, inFront = false;
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 local((i & 1) ? ob.max.x : ob.min.x, (i & 2) ? ob.max.y : ob.min.y, (i & 4) ? ob.max.z : ob.min.z);
+            const engine::Vec3 s = render.WorldToScreen(t.TransformPoint(local));
+            if (s.z <= 0) {
+                inFront = true;  // partly behind the camera: the car is passing it
+                break;
+            }
+            behind = behind && s.z > depth;
+            lo = glm::min(lo, engine::Vec2(s));
+            hi = glm::max(hi, engine::Vec2(s));
+        }
+        // Only what stands further down the road than the label: what the car is passing is
+        // beside it, not behind it.
+        if (inFront || !behind) continue;
+        if (Overlaps(rect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) return true;
+    }
+    return false;
+}
+
+TUNERUN_COMPONENT(PriceTag, "PriceTag");
+
+}  // namespace game
