@@ -42,7 +42,13 @@ float CarCollision::WidthOverlap(const engine::WorldShape& car, const engine::Wo
     return std::max(0.0f, hi - lo);
 }
 
-void CarCollision::OnCreated() { _collider = gameObject().GetComponent<engine::Collider>(); }
+void CarCollision::OnCreated() {
+    _collider = gameObject().GetComponent<engine::Collider>();
+    // Room for a crowded row up front: a gate contact allocates nothing.
+    found_.reserve(16);
+    row_.reserve(8);
+    passedBy_.reserve(8);
+}
 
 void CarCollision::OnTriggerEntered(engine::Collider& other) {
     if (!other.gameObject().CompareTag(helpers::ConstUtils::GATE_TAG)) return;

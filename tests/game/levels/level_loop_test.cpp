@@ -84,9 +84,12 @@ TEST(LevelLoopTest, CompletionStoresTheNextLevelAtOnceShowsTheScoreASecondLaterA
         const size_t done = r.Find("ev", "GameManager.OnLevelComplete", start);
         ASSERT_LT(done, r.lines.size()) << "the car reaches the end of its road";
         const int64_t f = r.lines[done]["f"];
-        EXPECT_EQ(GameRun::Body(r.lines[done + 1]), Set("LastPlayedSceneIndex", c.next));
-        EXPECT_EQ(GameRun::Body(r.lines[done + 2]), Set("InGameLevelCount", 2));
-        EXPECT_EQ(r.lines[done + 2]["f"], f) << "stored in the frame of the completion";
+        // The level's records first (its best price, the lifetime cash), then the progress.
+        EXPECT_EQ(r.lines[done + 1].value("set", ""), "BestPrice" + std::to_string(c.level));
+        EXPECT_EQ(r.lines[done + 2].value("set", ""), "LifetimeCash");
+        EXPECT_EQ(GameRun::Body(r.lines[done + 3]), Set("LastPlayedSceneIndex", c.next));
+        EXPECT_EQ(GameRun::Body(r.lines[done + 4]), Set("InGameLevelCount", 2));
+        EXPECT_EQ(r.lines[done + 4]["f"], f) << "stored in the frame of the completion";
 
         const size_t shown = r.Find("ev", "UIManager.OnLevelComplete", done);
         ASSERT_LT(shown, r.lines.size());
