@@ -46,7 +46,7 @@ Patch GoodGatePatch() {
     return p;
 }
 
-// A low, falling, slightly detuned buzz.
+// A crunch and a thud under a low, falling, slightly detuned buzz: a dent, then the groan.
 Patch BadGatePatch() {
     Patch p;
     p.layers[0] = Tone(Wave::Square, 0.35f, 150, 0, 0.25f, 0.42f);
@@ -57,6 +57,9 @@ Patch BadGatePatch() {
     p.layers[1].endHz = 88;
     p.layers[1].lowpassHz = 1800;
     p.layers[1].hold = 0.08f;
+    p.layers[2] = Noise(0.5f, 2600, 250, 0.001f, 0.02f, 0.06f, 0.18f);
+    p.layers[3] = Tone(Wave::Sine, 0.6f, 110, 0, 0.09f, 0.25f);
+    p.layers[3].endHz = 45;
     p.gain = 0.85f;
     p.seed = 12;
     return p;
