@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/app/error_banner.h"
 #include "engine/runtime/runtime.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/canvas.h"
@@ -14,29 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr float kFontSize = 22;        // reference pixels of the 720-wide screen
-constexpr size_t kLineLength = 50;     // characters of that size across the panel
+constexpr size_t kLineLength = 46;     // characters of that size across the banner, wide ones too
 constexpr float kLineHeight = kFontSize * 1.35f;
 constexpr float kPadding = 16;
+// The banner's top, in reference pixels below the screen's: under the settings gear and the
+// RESTART button, also where the HUD sits lower on tall phones.
+constexpr float kBelowTopButtons = 184;
 constexpr int kOnTopOfEverything = 10000;  // the canvas order of the error panel
 
-// Greedy lines of at most kLineLength characters, broken at spaces where there are any.
-std::string Wrapped(const std::vector<std::string>& errors, int* lineCount) {
+std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
-    *lineCount = 0;
-    for (const std::string& e : errors) {
-        size_t start = 0;
-        while (start < e.size()) {
-            size_t len = std::min(kLineLength, e.size() - start);
-            if (start + len < e.size()) {
-                const size_t space = e.rfind(' ', start + len);
-                if (space != std::string::npos && space > start) len = space - start;
-            }
-            out += (out.empty() ? "" : "\n") + e.substr(start, len);
-            ++*lineCount;
-            start += len;
-            while (start < e.size() && e[start] == ' ') ++start;
-        }
-    }
+    for (const std::string& l : lines) out += (out.empty() ? "" : "\n") + l;
     return out;
 }
 }  // namespace
@@ -82,8 +71,8 @@ void HotReload::Poll(double now) {
 }
 
 void HotReload::ShowErrors(const std::vector<std::string>& errors) {
-    int lines = 0;
-    const std::string text = Wrapped(errors, &lines);
+    const std::vector<std::string> lines = BannerLines(errors, runtime_.Config().contentDir, kLineLength);
+    const std::string text = Joined(lines);
     if (!label_) {
         // Kept across loads: the panel stays over every scene until a save loads again.
         GameObject* root = runtime_.CreateObject("HotReloadErrors");
@@ -94,6 +83,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         auto* rect = panel->AddComponent<UIRect>();
         rect->SetAnchors({0, 1}, {1, 1});
         rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition({0, -kBelowTopButtons});
         auto* back = panel->AddComponent<UIImage>();
         back->SetColor({0.55f, 0.05f, 0.05f, 0.92f});
         back->SetRaycastTarget(false);
@@ -107,7 +97,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         runtime_.DontDestroyOnLoad(root);
     }
     if (auto* rect = label_->gameObject().ParentObject()->GetComponent<UIRect>())
-        rect->SetSizeDelta({0, float(lines) * kLineHeight + 2 * kPadding});
+        rect->SetSizeDelta({0, float(lines.size()) * kLineHeight + 2 * kPadding});
     shown_ = text;
     label_->SetText(text);
 }

@@ -1,7 +1,8 @@
 // --hot-reload: a designer saves a scene, prefab or material file and the running level starts
 // again from the files as they are now, in the same process, with the same settings store.
 // A save that does not load leaves the level running as it was; its `file:json-path: message`
-// errors go to the log and onto the screen, over the game, until a save loads again.
+// errors go to the log and onto the screen, in a banner below the top buttons that names the
+// object beside each JSON path (error_banner.h), until a save loads again.
 //
 // The content folder's JSON files are looked at a few times a second (their modification times
 // and sizes), from the frame loop: cheap for a content folder's few hundred files, and the same

@@ -382,8 +382,21 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 
 // --- drawing ---
 
+float ParticleRendererSettings::NearFade(float size, float depth, float focal) const {
+    if (!(nearFadeEnd > 0)) return 1;
+    if (depth <= 1e-3f) return 0;
+    // The share of the screen's height the particle covers.
+    const float covers = size * focal / (2 * depth);
+    if (covers <= nearFadeStart) return 1;
+    if (covers >= nearFadeEnd || nearFadeEnd <= nearFadeStart) return 0;
+    const float t = (covers - nearFadeStart) / (nearFadeEnd - nearFadeStart);
+    return 1 - t * t * (3 - 2 * t);
+}
+
 void ParticleSystem::Draw(Renderer& r, const DrawContext& ctx) {
     if (particles_.empty()) return;
+    const Vec3 viewForward = ctx.cameraRotation * Vec3(0, 0, 1);
+    const float focal = ctx.proj[1][1];
     const Texture* tex = _renderer.texture ? _renderer.texture->GetTexture() : SoftDotTexture();
     const BlendMode blend = _renderer.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
     const Vec4 uv(0, 0, 1, 1);
@@ -412,6 +425,9 @@ void ParticleSystem::Draw(Renderer& r, const DrawContext& ctx) {
             if (oneColour) color = Color(one.r, one.g, one.b, start.a * overLife.EvaluateAlpha(p.age / p.lifetime));
             else color = ColorOf(p, start, _colorOverLifetime);
         }
+        const float shows = _renderer.NearFade(size, glm::dot(pos - ctx.cameraPosition, viewForward), focal);
+        if (shows <= 0) continue;
+        color.a *= shows;
         if (_renderer.renderMode == ParticleRenderMode::Stretched) {
             const Vec3 vel = world ? p.velocity : Vec3(l2w * Vec4(p.velocity, 0));
             const float speed = glm::length(vel);

@@ -22,7 +22,8 @@
 // A looping system the main camera cannot see sleeps off the update list, and one far off in
 // the view steps every few frames (particle_sleep.h).
 // Drawing submits the system's camera-facing quads as one group, sorted among the world's
-// transparent things at the group's depth.
+// transparent things at the group's depth; particles that would fill much of the view, close to
+// the camera, fade out (the renderer module's nearFade).
 #pragma once
 
 #include <cstdint>
@@ -189,13 +190,23 @@ struct ParticleRendererSettings {
     // Stretched: length = size × lengthScale + speed × velocityScale, along the motion.
     float lengthScale = 2;
     float velocityScale = 0;
+    // Near the camera a particle fills the view: one that covers more than nearFadeStart of the
+    // screen's height fades out, and is gone at nearFadeEnd (0 and 0: never), so driving through
+    // a spray never paints the screen over.
+    float nearFadeStart = 0.08f;
+    float nearFadeEnd = 0.2f;
     static void Describe(TypeBuilder<ParticleRendererSettings>& t) {
         t.Field("texture", &ParticleRendererSettings::texture)
             .Field("blend", &ParticleRendererSettings::blend)
             .Field("renderMode", &ParticleRendererSettings::renderMode)
             .Field("lengthScale", &ParticleRendererSettings::lengthScale)
-            .Field("velocityScale", &ParticleRendererSettings::velocityScale);
+            .Field("velocityScale", &ParticleRendererSettings::velocityScale)
+            .Field("nearFadeStart", &ParticleRendererSettings::nearFadeStart)
+            .Field("nearFadeEnd", &ParticleRendererSettings::nearFadeEnd);
     }
+    // How much of a particle of `size` (world units) at `depth` along the view shows, 0 to 1, for
+    // a projection whose [1][1] entry is `focal` (1 / tan of half the vertical field of view).
+    float NearFade(float size, float depth, float focal) const;
 };
 
 struct Particle {

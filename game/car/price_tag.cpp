@@ -8,6 +8,7 @@
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
+#include "game/gates/paint_gate.h"
 #include "game/helpers/const_utils.h"
 #include "game/pickups/nos.h"
 
@@ -50,7 +51,8 @@ void PriceTag::OnCreated() {
 void PriceTag::OnStart() {
     for (const auto& o : runtime().AllObjects()) {
         if (o->IsDestroyed()) continue;
-        if (o->CompareTag(helpers::ConstUtils::GATE_TAG)) {
+        // A paint gate has no price to read: the label may stay over it.
+        if (o->CompareTag(helpers::ConstUtils::GATE_TAG) && !o->GetComponent<gates::PaintGate>()) {
             if (auto* box = o->GetComponent<engine::BoxCollider>()) {
                 const engine::Vec3 half = box->Size() * 0.5f;
                 obstacles_.push_back({o.get(), box->Center() - half, box->Center() + half + engine::Vec3(0, kSignAboveVolume, 0)});

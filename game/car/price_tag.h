@@ -9,7 +9,8 @@
 //
 // The text's width is worked out from DejaVu Sans Bold's advances (the game's font), so the
 // icon's place is the same with or without a renderer (headless runs). What it keeps clear of is
-// found once, at its first frame: the objects tagged "Gate" and the nitro pickups of the scene.
+// found once, at its first frame: the objects tagged "Gate" (but the paint gates, which have no
+// price) and the nitro pickups of the scene.
 #pragma once
 
 #include <string>
