@@ -127,8 +127,16 @@ std::vector<std::string> WrapLine(const std::string& text, size_t lineLength) {
             if (space != std::string::npos && space > start) {
                 len = space - start;
             } else {
-                const size_t cut = text.find_last_of("./[]:", start + len - 1);
-                if (cut != std::string::npos && cut > start) len = cut + 1 - start;
+                // After a dot, a slash or a colon, or before an opening bracket: "children[15]"
+                // and "overrides" stay whole.
+                for (size_t cut = start + len; cut > start + 1; --cut) {
+                    const char before = text[cut - 1];
+                    const bool pathStart = before == '.' && text[cut - 2] == '$';  // "$." stays with its path
+                    if ((before == '.' && !pathStart) || before == '/' || before == ':' || text[cut] == '[') {
+                        len = cut - start;
+                        break;
+                    }
+                }
             }
         }
         lines.push_back(text.substr(start, len));

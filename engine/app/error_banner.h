@@ -3,8 +3,8 @@
 // a designer looks for the object, so the banner names it beside the path: the object's path in
 // the scene or prefab, the component and the field ("Level01/Track/PaintGate1, PaintGate field
 // _paintDuration"). The lines are wrapped to the banner's width at spaces, and a word too long
-// for a line (a JSON path has no spaces) is broken after one of its dots, slashes, brackets or
-// colons, never inside a name.
+// for a line (a JSON path has no spaces) is broken after one of its dots, slashes or colons, or
+// before an opening bracket, never inside a name.
 #pragma once
 
 #include <cstddef>

@@ -109,13 +109,21 @@ struct BrokenSave {
     const char* file;
     std::string (*broken)(const std::string& original);
     const char* place;  // what the error starts with: file:json-path
+    const char* named;  // the object the banner names beside it ("" when none)
 };
 
 TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSave) {
     const BrokenSave cases[] = {
         {kMaterial, [](const std::string&) -> std::string { return R"({"shader": "Lit", "_Color": "red"})"; },
-         "materials/demo_red.mat.json:$._Color"},
-        {kScene, [](const std::string& s) { return s.substr(0, s.size() / 2); }, "scenes/demo.json:$"},
+         "materials/demo_red.mat.json:$._Color", ""},
+        {kScene, [](const std::string& s) { return s.substr(0, s.size() / 2); }, "scenes/demo.json:$", ""},
+        {kScene,
+         [](const std::string& s) {
+             std::string out = s;
+             const std::string at = "\"name\": \"Box\", \"position\": [0,";
+             return out.replace(out.find(at), at.size(), "\"name\": \"Box\", \"position\": [\"left\",");
+         },
+         "scenes/demo.json:$.objects[", "Demo/Box, field position"},
     };
     for (const BrokenSave& c : cases) {
         SCOPED_TRACE(c.file);
@@ -127,8 +135,9 @@ TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSa
         EXPECT_EQ(run_->GetRuntime().FindObject("Box"), box) << "the level runs on with the objects it had";
         const GameObject* text = run_->GetRuntime().FindObject("DontDestroyOnLoad/HotReloadErrors/Panel/Text");
         ASSERT_TRUE(text) << "the errors are on the screen";
-        EXPECT_NE(text->GetComponent<TextLabel>()->Text().find(c.place), std::string::npos)
-            << text->GetComponent<TextLabel>()->Text();
+        const std::string shown = text->GetComponent<TextLabel>()->Text();
+        EXPECT_NE(shown.find(c.place), std::string::npos) << shown;
+        if (*c.named) EXPECT_EQ(shown.rfind(c.named, 0), 0u) << "the object first: " << shown;
 
         Save(c.file, original);
         Frames();
