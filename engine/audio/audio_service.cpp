@@ -23,9 +23,10 @@ const std::string& AudioService::NameOf(int sound) const {
     return sound >= 0 && sound < soundCount_ ? sounds_[size_t(sound)].name : none;
 }
 
-void AudioService::Play(int sound, float gain, float pitch) {
+void AudioService::Play(int sound, float gain, float pitch, float pan) {
     if (sound < 0 || sound >= soundCount_) return;
     ++requests_[size_t(sound)];
+    lastPan_[size_t(sound)] = pan;
     if (!open_ || !Enabled()) return;
     const Sound& s = sounds_[size_t(sound)];
     const uint32_t h = head_.load(std::memory_order_relaxed);
@@ -34,15 +35,18 @@ void AudioService::Play(int sound, float gain, float pitch) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    ring_[h % kQueueSize] = {s.samples.data(), int(s.samples.size()), gain, pitch,
+    ring_[h % kQueueSize] = {s.samples.data(), int(s.samples.size()), gain, pitch, pan,
                              frame_.load(std::memory_order_relaxed)};
     head_.store(h + 1, std::memory_order_release);
 }
 
-void AudioService::SetEngineNote(float hz, float gain) {
+void AudioService::SetEngineNote(float hz, float gain, float pan) {
     engineHz_.store(hz, std::memory_order_relaxed);
     engineGain_.store(gain, std::memory_order_relaxed);
+    enginePan_.store(pan, std::memory_order_relaxed);
 }
+
+float AudioService::LastPan(int sound) const { return sound >= 0 && sound < soundCount_ ? lastPan_[size_t(sound)] : 0.0f; }
 
 int AudioService::Requests(int sound) const {
     return sound >= 0 && sound < soundCount_ ? requests_[size_t(sound)] : 0;
@@ -54,7 +58,10 @@ int AudioService::TotalRequests() const {
     return n;
 }
 
-void AudioService::ClearRequests() { requests_.fill(0); }
+void AudioService::ClearRequests() {
+    requests_.fill(0);
+    lastPan_.fill(0);
+}
 
 void AudioService::Open(int sampleRate) {
     if (open_ && sampleRate == mixer_.Rate()) return;
@@ -74,13 +81,14 @@ void AudioService::Render(float* out, int frames, int channels) {
             dropped_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        mixer_.Play(c.samples, c.length, c.gain, c.pitch);
+        mixer_.Play(c.samples, c.length, c.gain, c.pitch, c.pan);
     }
     tail_.store(t, std::memory_order_release);
     // A launch with sound off starts silent, without a fade from full.
     mixer_.SetMaster(Enabled(), !rendered_);
     rendered_ = true;
-    mixer_.SetEngine(engineHz_.load(std::memory_order_relaxed), engineGain_.load(std::memory_order_relaxed));
+    mixer_.SetEngine(engineHz_.load(std::memory_order_relaxed), engineGain_.load(std::memory_order_relaxed),
+                     enginePan_.load(std::memory_order_relaxed));
     mixer_.Mix(out, frames, channels);
 }
 

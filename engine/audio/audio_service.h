@@ -10,8 +10,8 @@
 //     slot and then publishes it by moving `head_` with a release store; the reader takes slots
 //     up to the `head_` it loaded with acquire, then frees them by moving `tail_` (release). A
 //     full ring drops the command. No lock, no allocation, neither side ever waits.
-//   - the engine note's pitch and level and the switch, as single atomic values that the reader
-//     reads once per Render;
+//   - the engine note's pitch, level and place and the switch, as single atomic values that the
+//     reader reads once per Render;
 //   - the sounds' samples, rendered on the main thread when a sound is defined (or at Open) and
 //     never changed or freed after that: the audio side reaches them only through a command that
 //     was published after they were written.
@@ -47,13 +47,17 @@ public:
     int Define(const std::string& name, const Patch& patch);
     int Find(const std::string& name) const;
     const std::string& NameOf(int sound) const;
-    // Plays a defined sound: `gain` scales its level, `pitch` its speed (1: as made). Silently
-    // ignored for an unknown sound, while switched off, or when nothing plays the sound.
-    void Play(int sound, float gain = 1, float pitch = 1);
-    // The engine note's target pitch and level (0: silent); the mixer glides to them.
-    void SetEngineNote(float hz, float gain);
+    // Plays a defined sound: `gain` scales its level, `pitch` its speed (1: as made), `pan` puts
+    // it between the left (-1) and the right (+1) speaker. Silently ignored for an unknown sound,
+    // while switched off, or when nothing plays the sound.
+    void Play(int sound, float gain = 1, float pitch = 1, float pan = 0);
+    // The engine note's target pitch, level (0: silent) and place; the mixer glides to them.
+    void SetEngineNote(float hz, float gain, float pan = 0);
     float EngineNoteHz() const { return engineHz_.load(std::memory_order_relaxed); }
     float EngineNoteGain() const { return engineGain_.load(std::memory_order_relaxed); }
+    float EngineNotePan() const { return enginePan_.load(std::memory_order_relaxed); }
+    // The place the last play of `sound` asked for (tests; 0 before any).
+    float LastPan(int sound) const;
     // The sound switch.
     void SetEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
     bool Enabled() const { return enabled_.load(std::memory_order_relaxed); }
@@ -86,19 +90,20 @@ private:
     struct Command {
         const float* samples = nullptr;
         int length = 0;
-        float gain = 1, pitch = 1;
+        float gain = 1, pitch = 1, pan = 0;
         uint32_t frame = 0;
     };
 
     std::array<Sound, kMaxSounds> sounds_{};
     int soundCount_ = 0;
     std::array<int, kMaxSounds> requests_{};
+    std::array<float, kMaxSounds> lastPan_{};
     bool open_ = false;
 
     std::array<Command, kQueueSize> ring_{};
     std::atomic<uint32_t> head_{0}, tail_{0};
     std::atomic<uint32_t> frame_{0};
-    std::atomic<float> engineHz_{0}, engineGain_{0};
+    std::atomic<float> engineHz_{0}, engineGain_{0}, enginePan_{0};
     std::atomic<bool> enabled_{true};
     std::atomic<long long> dropped_{0};
 

@@ -10,7 +10,12 @@ void Mixer::SetRate(int sampleRate) {
     masterStep_ = 1.0f / (0.02f * float(rate_));
 }
 
-int Mixer::Play(const float* samples, int length, float gain, float pitch) {
+Vec2 Mixer::PanGains(float pan) {
+    const float p = Pan(pan);
+    return {p > 0 ? 1 - p : 1.0f, p < 0 ? 1 + p : 1.0f};
+}
+
+int Mixer::Play(const float* samples, int length, float gain, float pitch, float pan) {
     int pick = -1, free = -1, oldest = 0, oldestSame = -1, same = 0;
     for (int i = 0; i < kVoices; ++i) {
         const Voice& v = voices_[size_t(i)];
@@ -38,6 +43,9 @@ int Mixer::Play(const float* samples, int length, float gain, float pitch) {
     v.pos = 0;
     v.step = pitch > 0 ? double(pitch) : 1.0;
     v.gain = gain;
+    const Vec2 lr = PanGains(pan);
+    v.left = lr.x;
+    v.right = lr.y;
     v.order = nextOrder_++;
     return pick;
 }
@@ -63,12 +71,15 @@ float Mixer::Limit(float x) {
 }
 
 void Mixer::Mix(float* out, int frames, int channels) {
+    const Vec2 engineTarget = PanGains(enginePan_);
+    // The engine's place glides over about 50 ms, so a steered car sweeps and never clicks.
+    const float glide = 1.0f / (0.05f * float(rate_));
     for (int f = 0; f < frames; ++f) {
         if (master_ != masterTarget_) {
             master_ += master_ < masterTarget_ ? masterStep_ : -masterStep_;
             if (std::fabs(master_ - masterTarget_) < masterStep_) master_ = masterTarget_;
         }
-        float sum = 0;
+        float left = 0, right = 0;
         if (master_ > 0) {
             for (Voice& v : voices_) {
                 if (!v.samples) continue;
@@ -80,16 +91,30 @@ void Mixer::Mix(float* out, int frames, int channels) {
                 const float frac = float(v.pos - double(i));
                 const float a = v.samples[i];
                 const float b = i + 1 < v.length ? v.samples[i + 1] : 0.0f;
-                sum += (a + (b - a) * frac) * v.gain;
+                const float s = (a + (b - a) * frac) * v.gain;
+                left += s * v.left;
+                right += s * v.right;
                 v.pos += v.step;
             }
-            sum += engine_.Next(engineHz_, engineGain_);
+            engineLeft_ += (engineTarget.x - engineLeft_) * glide;
+            engineRight_ += (engineTarget.y - engineRight_) * glide;
+            const float e = engine_.Next(engineHz_, engineGain_);
+            left += e * engineLeft_;
+            right += e * engineRight_;
         } else {
             // Switched off and faded out: nothing is left to resume later.
             StopAll();
         }
-        const float s = Limit(sum * kMixLevel * master_);
-        for (int c = 0; c < channels; ++c) out[f * channels + c] = s;
+        const float l = Limit(left * kMixLevel * master_);
+        const float r = Limit(right * kMixLevel * master_);
+        float* frame = out + f * channels;
+        if (channels == 1) {
+            frame[0] = 0.5f * (l + r);
+            continue;
+        }
+        frame[0] = l;
+        frame[1] = r;
+        for (int c = 2; c < channels; ++c) frame[c] = 0.5f * (l + r);
     }
 }
 

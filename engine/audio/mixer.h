@@ -1,5 +1,6 @@
 // The mixer: a fixed pool of voices playing rendered sounds, the engine note, the sound switch's
-// fade and a soft limiter, summed into the device's buffer. It runs on the audio side only (the
+// fade and a soft limiter, summed into the device's buffer in stereo: every voice and the engine
+// note have a place between the left (-1) and the right (+1) speaker. It runs on the audio side only (the
 // device's callback, or a test that asks for samples) and never allocates: a sound is played from
 // samples that stay put for the whole run. Given the same calls in the same order, it gives the
 // same samples.
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/audio/synth.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -25,16 +27,18 @@ public:
     void SetRate(int sampleRate);
     int Rate() const { return rate_; }
 
-    // Starts a sound at `gain`, played `pitch` times faster. A sound already playing in
+    // Starts a sound at `gain`, played `pitch` times faster, at `pan` (-1 left .. +1 right). A
+    // sound already playing in
     // kVoicesPerSound voices takes over its own oldest voice (a dozen clinks at once do not cut
     // off the chime under them); otherwise a free voice plays it, or, with every voice busy, the
     // voice that started first. Returns the voice used.
-    int Play(const float* samples, int length, float gain, float pitch);
+    int Play(const float* samples, int length, float gain, float pitch, float pan = 0);
     void StopAll();
-    // The engine note's target pitch (Hz) and level; 0 silences it (gently).
-    void SetEngine(float hz, float gain) {
+    // The engine note's target pitch (Hz), level and place; a level of 0 silences it (gently).
+    void SetEngine(float hz, float gain, float pan = 0) {
         engineHz_ = hz;
         engineGain_ = gain;
+        enginePan_ = Pan(pan);
     }
     // The sound switch: off fades everything out over 20 ms, and stops the voices once silent;
     // `now` skips the fade (the first samples a device asks for).
@@ -43,8 +47,9 @@ public:
         if (now) master_ = masterTarget_;
     }
 
-    // Adds nothing: writes `frames` frames of `channels` interleaved channels (the same mono mix
-    // in each), every sample within (-1, 1).
+    // Adds nothing: writes `frames` frames of `channels` interleaved channels, every sample
+    // within (-1, 1): the left and the right mix in the first two, a single channel gets their
+    // middle, any further channels the middle too.
     void Mix(float* out, int frames, int channels);
 
     int ActiveVoices() const;
@@ -52,6 +57,9 @@ public:
     float EngineHz() const { return engine_.Hz(); }
 
     static float Limit(float x);
+    // A place between the speakers as the gains of the left and the right channel: full in the
+    // middle on both, the far side falling to nothing at the edge (-1 or +1).
+    static Vec2 PanGains(float pan);
 
 private:
     struct Voice {
@@ -60,6 +68,7 @@ private:
         double pos = 0;
         double step = 1;
         float gain = 0;
+        float left = 1, right = 1;  // its place, as the gain of each channel
         uint64_t order = 0;  // when it started: the lowest is the oldest
     };
 
@@ -68,7 +77,10 @@ private:
     long long stolen_ = 0;
     int rate_ = 48000;
     EngineNote engine_;
-    float engineHz_ = 0, engineGain_ = 0;
+    static float Pan(float pan) { return pan < -1 ? -1 : pan > 1 ? 1 : pan == pan ? pan : 0; }
+
+    float engineHz_ = 0, engineGain_ = 0, enginePan_ = 0;
+    float engineLeft_ = 1, engineRight_ = 1;  // the engine's place now, gliding to enginePan_
     float master_ = 1, masterTarget_ = 1, masterStep_ = 1.0f / 960;
 };
 

@@ -8,7 +8,8 @@
 //     once per tap;
 //   - a real touch drag (down, moves, up) reaches the game;
 //   - the sound waits for the player: the page's AudioContext is suspended until the first tap,
-//     then runs and plays the game's mix (samples above silence);
+//     then runs and plays the game's mix (samples above silence), in stereo: once the car is
+//     steered to one side its engine note comes from that side (left and right differ);
 //   - the settings store reaches IndexedDB, and a reload reads it back;
 //   - a link that cannot start a run (bad option, missing content) says why on the page.
 //   - the bundle (every file a phone downloads) is within its budget of 3 MB raw, 1 MB gzipped.
@@ -76,6 +77,23 @@ function checksFor(scenes) {
       says: (saved) => `the saved level scene ${saved} is loaded at launch`,
     },
   };
+}
+
+// Stereo: after the drag has steered the car to the right, the left and right channels of the
+// mix have differed by at least this much in some sample.
+const STEREO_APART_AT_LEAST = 0.002;
+
+// Reads how far apart the page's two channels have been (Module.tunerunAudio.stereo, the largest
+// difference of a left and a right sample the audio handler has seen) and checks it.
+async function checkStereo(page) {
+  let apart = 0;
+  for (const end = Date.now() + EVENT_TIMEOUT_MS; Date.now() < end;) {
+    apart = await page.evaluate(() => (window.Module && Module.tunerunAudio ? Module.tunerunAudio.stereo || 0 : 0));
+    if (apart >= STEREO_APART_AT_LEAST) break;
+    await sleep(50);
+  }
+  check('the mix is stereo: the steered car is heard from its side', apart >= STEREO_APART_AT_LEAST,
+    `left and right differ by up to ${apart.toFixed(4)} (want at least ${STEREO_APART_AT_LEAST})`);
 }
 
 // Links that cannot start a run: the page says why instead of loading for ever.
@@ -296,6 +314,7 @@ async function main() {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await sleep(500);
     check('a touch drag reaches the game', d.expect({ lines: session.lines.slice(mark), before }), d.says);
+    await checkStereo(page);
 
     // The saved value is in IndexedDB (IDBFS keeps /data there, one record per file).
     const p = table.persist;

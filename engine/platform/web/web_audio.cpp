@@ -1,6 +1,7 @@
 // The browser's sound. An AudioContext with a script processor node asks for a block of samples
-// at a time; the node's handler calls into the game (tunerun_audio_render), which renders the mix
-// into a buffer of its own that the handler copies to both output channels. The handler runs on
+// at a time; the node's handler calls into the game (tunerun_audio_render), which renders the
+// stereo mix into a buffer of its own, the left channel's block then the right's, which the
+// handler copies to the two output channels. The handler runs on
 // the page's one thread, between frames, so the audio service's two sides meet on one thread
 // here (the service's handoff works the same either way).
 //
@@ -9,8 +10,8 @@
 // holds its sound until the first gesture on every browser alike: the context is suspended at
 // once and the node joins it at the first gesture the page sees (touch end, pointer down, mouse
 // down, key down), each of which asks the context to resume until it runs. The page can see how
-// it goes in Module.tunerunAudio: the context, the blocks rendered and the loudest sample of the
-// last block.
+// it goes in Module.tunerunAudio: the context, the blocks rendered, the loudest sample of the
+// last block, and the largest difference between its left and right channels seen so far.
 #include "engine/platform/web/web_audio.h"
 
 #include <emscripten.h>
@@ -22,12 +23,19 @@ namespace engine::platform {
 namespace {
 constexpr int kBlockFrames = 2048;  // about 43 ms at 48 kHz: the node's smallest safe size on phones
 AudioService* g_audio = nullptr;
-float g_block[kBlockFrames];
+float g_interleaved[2 * kBlockFrames];
+float g_block[2 * kBlockFrames];  // left, then right
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE float* tunerun_audio_render(int frames) {
     if (frames > kBlockFrames) frames = kBlockFrames;
-    if (g_audio) g_audio->Render(g_block, frames, 1);
+    if (g_audio) {
+        g_audio->Render(g_interleaved, frames, 2);
+        for (int i = 0; i < frames; ++i) {
+            g_block[i] = g_interleaved[2 * i];
+            g_block[kBlockFrames + i] = g_interleaved[2 * i + 1];
+        }
+    }
     return g_block;
 }
 
@@ -47,6 +55,7 @@ void StartWebAudio(AudioService& service) {
         a.context = ctx;
         a.blocks = 0;
         a.peak = 0;
+        a.stereo = 0;
         Module.tunerunAudio = a;
         return ctx.sampleRate;
     });
@@ -62,15 +71,20 @@ void StartWebAudio(AudioService& service) {
             const out = e.outputBuffer;
             const n = out.length;
             const ptr = _tunerun_audio_render(n) >> 2;
-            const block = HEAPF32.subarray(ptr, ptr + n);
-            out.getChannelData(0).set(block);
-            out.getChannelData(1).set(block);
+            const left = HEAPF32.subarray(ptr, ptr + n);
+            const right = HEAPF32.subarray(ptr + $0, ptr + $0 + n);
+            out.getChannelData(0).set(left);
+            out.getChannelData(1).set(right);
             let peak = 0;
+            let apart = 0;
             for (let i = 0; i < n; i++) {
-                const v = Math.abs(block[i]);
+                const v = Math.max(Math.abs(left[i]), Math.abs(right[i]));
                 if (v > peak) peak = v;
+                const d = Math.abs(left[i] - right[i]);
+                if (d > apart) apart = d;
             }
             a.peak = peak;
+            if (apart > a.stereo) a.stereo = apart;
             a.blocks++;
         };
         a.node = node;

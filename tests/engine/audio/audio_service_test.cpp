@@ -162,6 +162,48 @@ TEST(Mixer, OneSoundPlayedOftenTakesOverItsOwnVoicesAndSparesTheOthers) {
     EXPECT_EQ(m.Stolen(), 8);
 }
 
+// Stereo: a voice sounds from its place between the speakers (full on the near side, the far side
+// falling to nothing at the edge; the middle is the mono mix on both), a single channel gets the
+// middle of the two, and the engine note glides across when its place changes.
+TEST(Mixer, EachVoiceAndTheEngineNotePlayFromTheirPlace) {
+    const struct {
+        float pan;
+        float left, right;  // of the voice's level
+    } places[] = {{-1, 1, 0}, {-0.5f, 1, 0.5f}, {0, 1, 1}, {0.4f, 0.6f, 1}, {1, 0, 1}, {7, 0, 1}};
+    std::vector<float> sound(1000, 0.4f);
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.pan);
+        Mixer m;
+        m.SetRate(kRate);
+        m.Play(sound.data(), 1000, 1, 1, p.pan);
+        std::vector<float> stereo(2 * 100), mono(100);
+        m.Mix(stereo.data(), 100, 2);
+        // Below the limiter's knee: the level times the mix level, no bending.
+        EXPECT_NEAR(stereo[2 * 50], 0.4f * Mixer::kMixLevel * p.left, 1e-5);
+        EXPECT_NEAR(stereo[2 * 50 + 1], 0.4f * Mixer::kMixLevel * p.right, 1e-5);
+        m.StopAll();
+        m.Play(sound.data(), 1000, 1, 1, p.pan);
+        m.Mix(mono.data(), 100, 1);
+        EXPECT_NEAR(mono[50], 0.4f * Mixer::kMixLevel * (p.left + p.right) / 2, 1e-5);
+    }
+    // The engine note on the right, then moved to the left: it takes a few tenths of a second.
+    Mixer m;
+    m.SetRate(kRate);
+    m.SetEngine(110, 0.5f, 1);
+    std::vector<float> out(2 * kRate / 2);
+    m.Mix(out.data(), kRate / 2, 2);
+    auto energy = [&](int channel, int from, int to) {
+        double e = 0;
+        for (int i = from; i < to; ++i) e += double(out[size_t(2 * i + channel)]) * out[size_t(2 * i + channel)];
+        return e;
+    };
+    EXPECT_LT(energy(0, kRate / 4, kRate / 2), 0.01 * energy(1, kRate / 4, kRate / 2)) << "on the right";
+    m.SetEngine(110, 0.5f, -1);
+    m.Mix(out.data(), kRate / 2, 2);
+    EXPECT_GT(energy(1, 0, kRate / 100), 0.5 * energy(0, 0, kRate / 100)) << "still mostly right 10 ms on";
+    EXPECT_LT(energy(1, kRate / 4, kRate / 2), 0.01 * energy(0, kRate / 4, kRate / 2)) << "on the left";
+}
+
 TEST(AudioService, LimiterTable) {
     struct Case {
         float in;

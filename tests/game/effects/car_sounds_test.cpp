@@ -45,7 +45,8 @@ std::string Level(const std::string& soundFields = "") {
       {"name": "LevelManager", "components": [{"type": "LevelManager"}]},
       {"name": "Road", "components": [{"type": "RoadPath", "_buildMesh": false, "_points": [[0, 0, 0], [0, 0, 500]]}]},
       {"name": "Car", "components": [{"type": "PathFollowController", "_path": "Road", "_speed": 20},
-                                     {"type": "CarSounds")" + soundFields + R"(}]},
+                                     {"type": "CarSounds")" + soundFields + R"(}],
+       "children": [{"name": "Steering", "components": [{"type": "RunnerController"}]}]},
       {"name": "Toggle", "components": [{"type": "TextLabel", "_text": ""}, {"type": "UIImage"},
                                         {"type": "SoundToggle", "_label": "Toggle", "_button": "Toggle"}]}
     ]})";
@@ -129,39 +130,86 @@ TEST_F(Sounds, TheCountdownBeepsWithEachStartLightThenGo) {
     EXPECT_EQ(Requests(GameSound::CountdownGo), 0);
 }
 
-TEST_F(Sounds, TheEngineNoteRisesWithTheCarsSpeedAndTheNitro) {
+// The engine note: it rises with the car's speed, wanders a little on a straight (no flat drone),
+// climbs and swells in a swerve, lifts for a nitro boost and comes back after it, and follows the
+// car across the speakers; when the car goes it stops.
+TEST_F(Sounds, TheEngineNoteFollowsTheSpeedTheSteeringAndTheNitro) {
     Make();
     world->Frames(30);
-    const float idle = audio->EngineNoteHz();
-    EXPECT_EQ(idle, sounds->EngineNoteFor(0).x);
+    EXPECT_NEAR(audio->EngineNoteHz(), sounds->EngineNoteFor(0).x, 0.02f * sounds->EngineNoteFor(0).x);
     EXPECT_GT(audio->EngineNoteGain(), 0);
-    game::managers::GameManager::Instance()->LevelStart();
-    float last = idle;
-    bool rose = false;
-    for (int f = 0; f < 300; ++f) {
-        world->Frames(1);
-        const float hz = audio->EngineNoteHz();
-        EXPECT_GE(hz, last) << "frame " << f;  // the car only speeds up here
-        EXPECT_FLOAT_EQ(hz, sounds->EngineNoteFor(car->CurrentSpeed()).x);
-        rose = rose || hz > last;
-        last = hz;
-    }
-    EXPECT_TRUE(rose);
-    // At 20 m/s: most of the way from idle to the top note (25 m/s).
-    EXPECT_NEAR(last, 45 + (140 - 45) * 0.8f, 0.5f);
     // The pitch for a speed: a table from standing to beyond the top note's speed.
     const std::pair<float, float> table[] = {{0, 45}, {12.5f, 92.5f}, {25, 140}, {50, 45 + 95 * 1.3f}, {-3, 45}};
     for (const auto& [speed, hz] : table) EXPECT_NEAR(sounds->EngineNoteFor(speed).x, hz, 1e-3) << speed;
-    // Nitro: higher for its duration, then back.
+
+    game::managers::GameManager::Instance()->LevelStart();
+    world->Frames(300);
+    // At 20 m/s: most of the way from idle to the top note (25 m/s), give or take the wander.
+    const float cruise = 45 + (140 - 45) * 0.8f;
+    float low = 1e9f, high = 0;
+    for (int f = 0; f < 120; ++f) {
+        world->Frames(1);
+        low = std::min(low, audio->EngineNoteHz());
+        high = std::max(high, audio->EngineNoteHz());
+        EXPECT_EQ(audio->EngineNotePan(), 0) << "in the middle of the road";
+    }
+    EXPECT_NEAR(low, cruise, 0.03f * cruise);
+    EXPECT_NEAR(high, cruise, 0.03f * cruise);
+    EXPECT_GT(high - low, 0.01f * cruise) << "a straight's note wanders";
+    const float gainStraight = audio->EngineNoteGain();
+
+    // A swerve to the right edge of the band: higher, louder, and from the right.
+    engine::GameObject* steering = world->Object("Steering");
+    float swerveHz = 0, swerveGain = 0;
+    for (int f = 0; f < 20; ++f) {
+        steering->transform().SetLocalPosition({0.15f * float(f + 1), 0, 0});
+        world->Frames(1);
+        swerveHz = std::max(swerveHz, audio->EngineNoteHz());
+        swerveGain = std::max(swerveGain, audio->EngineNoteGain());
+    }
+    EXPECT_GT(swerveHz, high * 1.02f);
+    EXPECT_GT(swerveGain, gainStraight + 0.03f);
+    EXPECT_NEAR(audio->EngineNotePan(), 0.35f, 1e-4) << "at the band's right edge";
+    world->Frames(60);
+    EXPECT_LT(audio->EngineNoteHz(), high * 1.01f) << "held at the edge, the load is gone";
+    steering->transform().SetLocalPosition({0, 0, 0});
+    world->Frames(30);
+
+    // Nitro: it glides up to the nitro's pitch within a quarter of a second, holds it for the
+    // boost's second and glides back.
     game::NOS::OnNOSCollection.Raise(1, 80, 2);
-    world->Frames(1);
-    EXPECT_NEAR(audio->EngineNoteHz(), last * 1.18f, 0.01f);
-    world->Frames(61);
-    EXPECT_NEAR(audio->EngineNoteHz(), last, 0.01f);
+    world->Frames(16);
+    EXPECT_GT(audio->EngineNoteHz(), low * 1.15f);
+    world->Frames(40);
+    EXPECT_GT(audio->EngineNoteHz(), low * 1.15f);
+    world->Frames(60);
+    EXPECT_LT(audio->EngineNoteHz(), high * 1.01f);
     // The car goes: the note stops.
     world->rt().Destroy(world->Object("Car"));
     world->Frames(1);
     EXPECT_EQ(audio->EngineNoteGain(), 0);
+}
+
+// Gates and pickups sound from the side of the road the car meets them on; the finales' sounds
+// from the middle.
+TEST_F(Sounds, GatesAndPickupsAreHeardFromTheirSideOfTheRoad) {
+    Make();
+    engine::GameObject* steering = world->Object("Steering");
+    const struct {
+        float x;
+        float pan;
+    } places[] = {{-3, -0.7f}, {-1.5f, -0.35f}, {0, 0}, {3, 0.7f}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.x);
+        steering->transform().SetLocalPosition({p.x, 0, 0});
+        game::Cash::OnCashCollection.Raise(100);
+        game::gates::BadPartsGate::OnBadPartsGateEntry.Raise(nullptr, nullptr, -100);
+        game::NOS::OnNOSCollection.Raise(2, 80, 2);
+        for (GameSound s : {GameSound::Cash, GameSound::BadGate, GameSound::Nitro})
+            EXPECT_NEAR(audio->LastPan(audio->Find(SoundBank::NameOf(s))), p.pan, 1e-4) << SoundBank::NameOf(s);
+        game::GarageLineTrigger::OnGarageLineCross.Raise();
+        EXPECT_EQ(audio->LastPan(audio->Find(SoundBank::NameOf(GameSound::GarageDoor))), 0);
+    }
 }
 
 TEST_F(Sounds, TheSwitchIsStoredAndObeyed) {
