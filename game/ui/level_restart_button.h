@@ -5,7 +5,9 @@
 // Once the level is complete the tap is ignored: the next level is already stored at that
 // moment, so reloading the level just won would make its second completion skip a level.
 // The button (`_button`, the object that holds it) shows only once the level has started:
-// before that there is nothing to give up, and it would sit over the start screen.
+// before that there is nothing to give up, and it would sit over the start screen. It goes again
+// at the garage line, where the car has no more to do than drive in, and the garage's sign rises
+// into the top of the screen.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -30,6 +32,7 @@ protected:
 private:
     void GameManager_OnLevelStart();
     void GameManager_OnLevelComplete();
+    void GarageLine_OnGarageLineCross();
 
     engine::Ref<engine::GameObject> _button;
     bool _isLevelComplete = false;

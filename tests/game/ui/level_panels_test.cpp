@@ -205,7 +205,7 @@ TEST_F(Panels, CompletionDuringTheRestartFadeIsIgnoredSoTheReplayedLevelIsNotSki
     EXPECT_FALSE(world.Settings().HasKey("InGameLevelCount"));
 }
 
-TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
+TEST(RestartButtonTest, ShowsOnlyFromTheLevelStartToTheGarageLine) {
     game_test::GameWorld world({kLevel, kEmpty, kEmpty, game_test::GameContentFile("scenes/overlay.json")},
                                /*gameAssets=*/true);
     world.Settings().SetInt("TotalSceneCount", 4);
@@ -215,6 +215,8 @@ TEST(RestartButtonTest, ShowsOnlyOnceTheLevelHasStarted) {
     EXPECT_FALSE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy()) << "over the start screen";
     world.Get<game::ui::LevelStartPanel>("Overlay/Canvas/StartPanel")->LevelStart();
     EXPECT_TRUE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy());
+    game::GarageLineTrigger::OnGarageLineCross.Raise();
+    EXPECT_FALSE(world.Object("Overlay/Canvas/RestartButton/Button")->ActiveInHierarchy()) << "clear of the garage's sign";
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST(WindowShapeLayout, ThePanelsStandClearOfEachOtherOnEveryWindowShape) {
             {"CompletePanel/Panel/Title", rect("CompletePanel/Panel/Title")},
             {"CompletePanel/Panel/Score", rect("CompletePanel/Panel/Score")},
             {"CompletePanel/Panel/NextButton", rect("CompletePanel/Panel/NextButton")},
+            {"CompletePanel/Panel/LifetimeCash", rect("CompletePanel/Panel/LifetimeCash")},
+            {"CompletePanel/Panel/Price", rect("CompletePanel/Panel/Price")},
+            {"CompletePanel/Panel/BestPrice", rect("CompletePanel/Panel/BestPrice")},
             {"ScorePanel", rect("ScorePanel")},
             {"RestartButton", rect("RestartButton")},
         };
