@@ -32,6 +32,21 @@ constexpr float kBottleHalfWidth = 0.35f, kBottleHeight = 2.0f;
 constexpr float kSignAboveVolume = 0.35f;
 }  // namespace
 
+namespace {
+// A world point on the screen of `render` through its main camera: pixels from the bottom-left
+// and the depth along the view (not above 0: behind the camera). Worked out here rather than
+// read from the renderer's last frame, so it holds also in runs that draw nothing.
+engine::Vec3 OnScreen(const engine::RenderService& render, const engine::Camera& camera, const engine::Vec3& world) {
+    const engine::Transform& t = camera.transform();
+    const engine::Vec3 v = glm::inverse(t.Rotation()) * (world - t.Position());
+    if (v.z <= 1e-4f) return {0, 0, v.z};
+    const float w = float(render.ScreenWidth()), h = float(render.ScreenHeight());
+    const float focal = 1.0f / std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    const float aspect = h > 0 ? w / h : 1.0f;
+    return {(v.x / v.z * focal / aspect * 0.5f + 0.5f) * w, (v.y / v.z * focal * 0.5f + 0.5f) * h, v.z};
+}
+}  // namespace
+
 float PriceTag::TextWidth(const std::string& text) {
     float w = 0;
     for (char c : text) w += Advance(c);
@@ -93,38 +108,38 @@ void PriceTag::PlaceIcon(const engine::RenderService* render) {
     if (const engine::Camera* camera = render ? render->MainCamera() : nullptr) t.SetRotation(camera->transform().Rotation());
 }
 
-engine::Vec4 PriceTag::LabelRect(const engine::RenderService& render, float* depth) const {
+engine::Vec4 PriceTag::LabelRect(const engine::RenderService& render, const engine::Camera& camera, float* depth) const {
     const engine::TextLabel* label = label_.Get();
-    const engine::Camera* camera = render.MainCamera();
     const engine::Vec3 at = transform().Position();
-    const engine::Vec3 centre = render.WorldToScreen(at);
+    const engine::Vec3 centre = OnScreen(render, camera, at);
     *depth = centre.z;
-    const engine::Vec3 up = camera ? camera->transform().Rotation() * engine::Vec3(0, 1, 0) : engine::Vec3(0, 1, 0);
+    const engine::Vec3 up = camera.transform().Rotation() * engine::Vec3(0, 1, 0);
     const float line = label ? label->FontSize() * transform().LossyScale().y : 0.0f;
-    const float pixelsHigh = std::abs(render.WorldToScreen(at + up * line).y - centre.y);
-    float left = TextWidth(label ? label->Text() : "") * 0.5f * pixelsHigh;
-    const float right = left;
+    const float pixelsHigh = std::abs(OnScreen(render, camera, at + up * line).y - centre.y);
+    const float right = TextWidth(label ? label->Text() : "") * 0.5f * pixelsHigh;
+    float left = right;
     if (const engine::SpriteRenderer* icon = _icon.Get(); icon && line > 0)
         left += (_iconGap + icon->Size().x) / line * pixelsHigh;
     return {centre.x - left, centre.y - pixelsHigh * 0.5f, left + right, pixelsHigh};
 }
 
 bool PriceTag::Covers(const engine::RenderService& render) const {
-    if (!label_ || label_->Text().empty()) return false;
+    const engine::Camera* camera = render.MainCamera();
+    if (!camera || !label_ || label_->Text().empty()) return false;
     float depth = 0;
-    const engine::Vec4 rect = LabelRect(render, &depth);
+    const engine::Vec4 rect = LabelRect(render, *camera, &depth);
     if (depth <= 0) return false;
     for (const Obstacle& ob : obstacles_) {
         const engine::GameObject* o = ob.object.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         const engine::Transform& t = o->transform();
         engine::Vec2 lo(1e30f), hi(-1e30f);
-        bool behind = true, inFront = false;
+        bool behind = true, passing = false;
         for (int i = 0; i < 8; ++i) {
             const engine::Vec3 local((i & 1) ? ob.max.x : ob.min.x, (i & 2) ? ob.max.y : ob.min.y, (i & 4) ? ob.max.z : ob.min.z);
-            const engine::Vec3 s = render.WorldToScreen(t.TransformPoint(local));
+            const engine::Vec3 s = OnScreen(render, *camera, t.TransformPoint(local));
             if (s.z <= 0) {
-                inFront = true;  // partly behind the camera: the car is passing it
+                passing = true;  // partly behind the camera: the car is passing it
                 break;
             }
             behind = behind && s.z > depth;
@@ -133,7 +148,7 @@ bool PriceTag::Covers(const engine::RenderService& render) const {
         }
         // Only what stands further down the road than the label: what the car is passing is
         // beside it, not behind it.
-        if (inFront || !behind) continue;
+        if (passing || !behind) continue;
         if (Overlaps(rect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) return true;
     }
     return false;

@@ -24,6 +24,7 @@
 #include "engine/ui/sprite_renderer.h"
 
 namespace engine {
+class Camera;
 class RenderService;
 }
 
@@ -58,7 +59,7 @@ private:
 
     void PlaceIcon(const engine::RenderService* render);
     // The screen rectangle of the label with its icon, and its depth.
-    engine::Vec4 LabelRect(const engine::RenderService& render, float* depth) const;
+    engine::Vec4 LabelRect(const engine::RenderService& render, const engine::Camera& camera, float* depth) const;
     bool Covers(const engine::RenderService& render) const;
 
     engine::Ref<engine::SpriteRenderer> _icon;
