@@ -1,15 +1,16 @@
 // events_probe: who subscribes to each game event when the levels really run, for the events
 // map (scripts/events-map writes docs/events.md from it and from the sources).
 //
-//   events_probe --content DIR [--seconds S] > orders.json
+//   events_probe --content DIR [--level N] [--seconds S] > orders.json
 //
-// Plays every level of the build headless with the built-in player, as a returning player who
-// starts at that level, until the level is left for the next one (or S seconds, default 90).
-// After every frame it walks the live events (engine/event/live_events.h) and notes each new
-// subscription under the registered type of the component that made it: subscribing appends, so
-// the notes come out in subscription order. A subscription made in a frame that loaded no scene
-// is "later": its component's object was switched on during play (a part's first showing). It also notes which events the level raised (from
-// its trace) and the events alive at all, those without a subscriber too. Writes JSON:
+// Plays every level of the build (or only build index N) headless with the built-in player, as
+// a returning player who starts at that level, until the level is left for the next one (or S
+// seconds, default 90). After every frame it walks the live events (engine/event/live_events.h)
+// and notes each new subscription under the registered type of the component that made it:
+// subscribing appends, so the notes come out in subscription order. A subscription made in a
+// frame that loaded no scene is "later": its component's object was switched on during play (a
+// part's first showing). It also notes which events the level raised (from its trace) and every
+// event alive, those without a subscriber too. Writes JSON:
 //
 //   {"levels": [{"buildIndex": 4, "scene": "scenes/level_01.json", "left": true,
 //                "events": [{"name": "GameManager.OnLevelStart", "instance": true, "raised": true,
@@ -160,7 +161,9 @@ bool ProbeLevel(const std::string& content, int level, double seconds, const std
                 reached = true;
                 firstFrame = run.FramesRun() - 1;
             }
-            // The frame that opened the next level ran that level's first hooks: it is not this level's.
+            // The frame that opened the next level ran that level's first hooks: it is not this
+            // level's. (A reload of the level itself would read as the same level going on; the
+            // built-in player never fails one.)
             if (reached && active != level) {
                 left = true;
                 break;
@@ -195,7 +198,8 @@ bool ProbeLevel(const std::string& content, int level, double seconds, const std
     json list = json::array();
     for (const auto& [name, rec] : events) {
         json subs = json::array();
-        for (const Subscriber& s : rec.subscribers) subs.push_back({{"type", s.type}, {"object", s.object}, {"frame", s.frame}, {"later", s.later}});
+        for (const Subscriber& s : rec.subscribers)
+            subs.push_back({{"type", s.type}, {"object", s.object}, {"frame", s.frame}, {"later", s.later}});
         list.push_back({{"name", name}, {"instance", rec.instance}, {"raised", rec.raised}, {"subscribers", subs}});
     }
     *out = {{"buildIndex", level}, {"left", left}, {"events", list}};
@@ -207,14 +211,18 @@ bool ProbeLevel(const std::string& content, int level, double seconds, const std
 int main(int argc, char** argv) {
     std::string content;
     double seconds = 90;
+    int only = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--content" && i + 1 < argc) {
             content = argv[++i];
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (a == "--level" && i + 1 < argc) {
+            only = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "events_probe: unknown argument '%s'\nusage: events_probe --content DIR [--seconds S]\n",
+            std::fprintf(stderr, "events_probe: unknown argument '%s'\n"
+                         "usage: events_probe --content DIR [--level N] [--seconds S]\n",
                          a.c_str());
             return 2;
         }
@@ -233,6 +241,7 @@ int main(int argc, char** argv) {
     const std::set<std::string> classWide = ClassWideEvents();
     json levels = json::array();
     for (int level = int(game::helpers::SceneIndex::GAME); level < int(build.size()); ++level) {
+        if (only >= 0 && level != only) continue;
         json out;
         std::string error;
         if (!ProbeLevel(content, level, seconds, classWide, &out, &error)) {
