@@ -70,6 +70,7 @@ public:
         for (SubscriptionLink* l = links_; l; l = l->next_) static_cast<Link*>(l)->event = nullptr;
         Release(list_);
     }
+
     template <auto Method, class C>
     void Subscribe(C* obj) {
         Add({static_cast<void*>(obj), nullptr, &MemberThunk<C, Method>});
