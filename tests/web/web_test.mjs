@@ -523,9 +523,9 @@ async function main() {
   let raw = 0, gz = 0;
   for (const r of sizes) {
     raw += r.raw; gz += r.gz;
-    console.log(`  ${r.f.padEnd(13)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
+    console.log(`  ${r.f.padEnd(28)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
   }
-  console.log(`  ${'all'.padEnd(13)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
+  console.log(`  ${'all'.padEnd(28)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
   // A size, not a timing: the same build gives the same bytes, so the budget is a check.
   check('the bundle is within its budget', raw <= BUDGET.raw && gz <= BUDGET.gz,
     `${(raw / 1e6).toFixed(2)} MB raw, ${(gz / 1e6).toFixed(2)} MB gzipped; at most ${BUDGET.raw / 1e6} MB and ` +
