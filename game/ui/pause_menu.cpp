@@ -10,8 +10,8 @@ namespace game::ui {
 using tools::helpers::VibrationUtils;
 
 namespace {
-const engine::Color kOn{0.2f, 0.75f, 0.35f, 1};
-const engine::Color kOff{0.35f, 0.37f, 0.42f, 1};
+const engine::Color kVibrationOn{0.2f, 0.75f, 0.35f, 1};
+const engine::Color kVibrationOff{0.35f, 0.37f, 0.42f, 1};
 }  // namespace
 
 void PauseMenu::OnAwake() {
@@ -63,7 +63,7 @@ void PauseMenu::ToggleVibration() {
 void PauseMenu::ShowVibrationStatus() {
     const bool on = VibrationUtils::IsVibrationOn();
     if (engine::TextLabel* text = _vibrationText.Get()) text->SetText(on ? "VIBRATION: ON" : "VIBRATION: OFF");
-    if (engine::UIImage* button = _vibrationButton.Get()) button->SetColor(on ? kOn : kOff);
+    if (engine::UIImage* button = _vibrationButton.Get()) button->SetColor(on ? kVibrationOn : kVibrationOff);
 }
 
 TUNERUN_COMPONENT(PauseMenu, "PauseMenu");
