@@ -5,7 +5,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_fixture.h"
 #include "engine/text/text_label.h"
