@@ -1,14 +1,22 @@
 #include "game/controllers/path_follow_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/runtime.h"
+#include "game/finales/car_gear.h"
+#include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/drift_trigger.h"
 #include "game/managers/game_manager.h"
 #include "tools/extensions/component_extensions.h"
 
 namespace game::controllers {
+
+namespace {
+// The pace the braking car rolls up to the end of the road at, metres a second.
+constexpr float kArrivalSpeed = 2.0f;
+}  // namespace
 
 using game::managers::GameManager;
 using tools::extensions::ComponentExtensions;
@@ -20,6 +28,14 @@ void PathFollowController::OnStart() {
     subscriptions_.Add<&PathFollowController::DriftTrigger_OnDrifting>(DriftTrigger::OnDrifting, this);
     subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRacePreparation>(DragRaceTrigger::OnDragRacePreparation, this);
     subscriptions_.Add<&PathFollowController::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
+    subscriptions_.Add<&PathFollowController::DragLineTrigger_OnDragLineCross>(DragLineTrigger::OnDragLineCross, this);
+    currentSpeedMultiplier_ = _speedMultiplier;
+    // A gear race's car carries its gears beside this controller.
+    if (CarGear* gear = gameObject().GetComponent<CarGear>()) {
+        subscriptions_.Add<&PathFollowController::CarGear_OnTopSpeedChange>(gear->OnTopSpeedChange, this);
+        subscriptions_.Add<&PathFollowController::CarGear_OnValidShift>(gear->OnValidShift, this);
+        subscriptions_.Add<&PathFollowController::CarGear_OnInvalidShift>(gear->OnInvalidShift, this);
+    }
 }
 
 void PathFollowController::OnDestroyed() { roadMover_.Detach(); }
@@ -34,13 +50,17 @@ void PathFollowController::FollowPath() {
     engine::RoadPath* path = _path.Get();
     if (!path) return;
     const float dt = runtime().GetTime().deltaTime;
+    // After a bad shift the rate grows back in proportion to itself, as the dial's does.
+    if (currentSpeedMultiplier_ < _speedMultiplier)
+        currentSpeedMultiplier_ = std::clamp(currentSpeedMultiplier_ * (1.0f + dt), 0.0f, _speedMultiplier);
     if (_currentSpeed < _speed) {
-        _currentSpeed += _speedMultiplier * dt;
+        _currentSpeed += currentSpeedMultiplier_ * dt;
     } else if (_currentSpeed > _speed) {
-        _currentSpeed -= _speedMultiplier * dt;
+        _currentSpeed -= currentSpeedMultiplier_ * dt;
     }
     // The clamp lets a lowered top speed take effect within the frame, while a rise is gradual.
     _currentSpeed = std::clamp(_currentSpeed, 0.0f, std::max(_speed, 0.0f));
+    if (isBraking_) _currentSpeed = std::min(_currentSpeed, BrakingSpeed(path->Length() - _distanceTravelled));
     roadMover_.Travel(*path, _currentSpeed, dt, _endOfPathInstruction);
 
     if (_distanceTravelled >= path->Length()) {
@@ -50,12 +70,36 @@ void PathFollowController::FollowPath() {
     }
 }
 
+// Once: a line crossed again (the line never disarms) keeps the braking it started.
+void PathFollowController::DragLineTrigger_OnDragLineCross() {
+    if (isBraking_) return;
+    const engine::RoadPath* path = _path.Get();
+    if (!path) return;
+    isBraking_ = true;
+    brakeFromSpeed_ = _currentSpeed;
+    brakeOverDistance_ = path->Length() - _distanceTravelled;
+}
+
+// Even braking: the speed squared falls in step with the road left.
+float PathFollowController::BrakingSpeed(float distanceLeft) const {
+    if (brakeOverDistance_ <= 0) return kArrivalSpeed;
+    const float fraction = std::clamp(distanceLeft / brakeOverDistance_, 0.0f, 1.0f);
+    return std::max(kArrivalSpeed, brakeFromSpeed_ * std::sqrt(fraction));
+}
+
 void PathFollowController::StopFollowing() {
     _canFollow = false;
     _currentSpeed = 0.0f;
 }
 
 void PathFollowController::GameManager_OnLevelStart() { _canFollow = true; }
+
+// A factor above 1 would make a bad shift a boost; it is held to the cut it is meant to be.
+void PathFollowController::CarGear_OnInvalidShift(float penaltyFactor) {
+    const float cut = std::clamp(penaltyFactor, 0.0f, 1.0f);
+    _currentSpeed *= cut;
+    currentSpeedMultiplier_ *= cut;
+}
 
 void PathFollowController::DriftTrigger_OnDrifting(const engine::Vec3&, const engine::Vec3&, const engine::Action&) {
     StopFollowing();

@@ -1,11 +1,17 @@
 #include "game/finales/npc_path_follower.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/runtime.h"
 #include "game/finales/drag_race_trigger.h"
 
 namespace game {
+
+namespace {
+// The pace the braking car rolls up to the end of its road at, metres a second.
+constexpr float kArrivalSpeed = 2.0f;
+}  // namespace
 
 void NPCPathFollower::OnStart() {
     roadMover_.Attach(_path, *this, _distanceTravelled);
@@ -21,10 +27,20 @@ void NPCPathFollower::OnUpdate() {
     const float dt = runtime().GetTime().deltaTime;
     // The opponent only ever speeds up.
     if (_currentSpeed < _speed) _currentSpeed = std::clamp(_currentSpeed + _speedMultiplier * dt, 0.0f, std::max(_speed, 0.0f));
+    const float left = path->Length() - _distanceTravelled;
+    if (_brakeDistance > 0 && left <= _brakeDistance) {
+        if (brakeFromSpeed_ < 0) brakeFromSpeed_ = _currentSpeed;
+        // Even braking: the speed squared falls in step with the road left.
+        _currentSpeed = std::min(_currentSpeed, std::max(kArrivalSpeed, brakeFromSpeed_ * std::sqrt(std::max(left, 0.0f) / _brakeDistance)));
+    }
     roadMover_.Travel(*path, _currentSpeed, dt, _endOfPathInstruction);
 }
 
 void NPCPathFollower::DragRaceTrigger_OnDragRaceStart() { _canFollow = true; }
+
+void NPCPathFollower::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {
+    if (_brakeDistance < 0) ctx.Error(where + "._brakeDistance", "the braking stretch cannot be below 0 metres");
+}
 
 TUNERUN_COMPONENT(NPCPathFollower, "NPCPathFollower");
 
