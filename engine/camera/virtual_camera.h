@@ -87,6 +87,10 @@ public:
 
     int Priority() const { return _priority; }
     void SetPriority(int p) { _priority = p; }
+    // How long the brain blends when this camera goes live: below 0 (the default) the brain's
+    // own default blend; 0 a cut (a camera whose first picture must be seen whole at once).
+    float BlendIn() const { return _blendIn; }
+    void SetBlendIn(float seconds) { _blendIn = seconds; }
     CameraAim Aim() const { return _aim; }
     void SetAim(CameraAim a) { _aim = a; }
     const Vec3& AimOffset() const { return _aimOffset; }
@@ -109,7 +113,8 @@ public:
             .Field("_aim", &VirtualCamera::_aim)
             .Field("_aimOffset", &VirtualCamera::_aimOffset)
             .Field("_fieldOfView", &VirtualCamera::_fieldOfView)
-            .Field("_priority", &VirtualCamera::_priority);
+            .Field("_priority", &VirtualCamera::_priority)
+            .Field("_blendIn", &VirtualCamera::_blendIn);
     }
 
 protected:
@@ -128,6 +133,7 @@ private:
     Vec3 _aimOffset{0, 0, 0};
     float _fieldOfView = 60;
     int _priority = 10;
+    float _blendIn = -1;
 
     CameraPose pose_;
     bool hasPose_ = false;

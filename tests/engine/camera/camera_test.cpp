@@ -151,6 +151,39 @@ TEST_F(CameraTest, SwitchBlendsWithEaseInOutAndEndsExactlyOnTheNewPose) {
     EXPECT_EQ(cam->FieldOfView(), 40.0f);
 }
 
+// A camera's own blend-in time decides how the brain goes to it: 0 is a cut (the picture is the
+// new camera's from the switch frame on), a time is a blend of that length, and going back to a
+// camera without one takes the brain's default again.
+TEST_F(CameraTest, ACamerasOwnBlendInTimeOverridesTheDefault) {
+    VirtualCamera* a = AddVcam("A", 10);
+    VirtualCamera* b = AddVcam("B", 5);
+    a->transform().SetPosition({0, 0, 0});
+    b->transform().SetPosition({10, 0, 0});
+    brain->SetDefaultBlend(1.0f);
+    brain->SetStyle(BlendStyle::Linear);
+    Frames(1);
+
+    b->SetBlendIn(0);
+    b->SetPriority(20);
+    Frames(1);
+    EXPECT_FALSE(brain->IsBlending()) << "a blend-in of 0 cuts";
+    ExpectVecNear(CamPos(), {10, 0, 0});
+
+    a->SetPriority(30);  // back to A, which has no time of its own: the default second
+    Frames(31);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CamPos().x, 5, 1e-3f);
+
+    b->SetBlendIn(0.5f);
+    Frames(60);
+    b->SetPriority(40);
+    Frames(1 + 15);  // half of B's half second
+    EXPECT_NEAR(CamPos().x, 5, 1e-3f);
+    Frames(16);
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectVecNear(CamPos(), {10, 0, 0});
+}
+
 TEST_F(CameraTest, BlendFollowsBothCamerasWhileTheyMove) {
     VirtualCamera* a = AddVcam("A", 10, target);
     VirtualCamera* b = AddVcam("B", 5, target);
