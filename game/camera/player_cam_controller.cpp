@@ -1,7 +1,10 @@
 #include "game/camera/player_cam_controller.h"
 
+#include <algorithm>
+
 #include "engine/object/game_object.h"
 #include "game/finales/drift_trigger.h"
+#include "game/finales/garage.h"
 #include "game/pickups/nos.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -11,6 +14,7 @@ using tools::extensions::ComponentExtensions;
 
 namespace {
 constexpr float kNitroFovSeconds = 0.5f;
+constexpr float kDriftAimSeconds = 0.4f;
 }  // namespace
 
 void ApplyPreset(const CMCredentialsSO& preset, engine::VirtualCamera& camera) {
@@ -29,6 +33,7 @@ void PlayerCamController::OnCreated() {
 void PlayerCamController::OnStart() {
     subscriptions_.Add<&PlayerCamController::DriftTrigger_OnDriftingCameraAngle>(DriftTrigger::OnDriftingCameraAngle, this);
     subscriptions_.Add<&PlayerCamController::NOS_OnNOSCollection>(NOS::OnNOSCollection, this);
+    subscriptions_.Add<&PlayerCamController::Garage_OnGarageCameraAngle>(Garage::OnGarageCameraAngle, this);
 }
 
 void PlayerCamController::NOS_OnNOSCollection(float duration, float fov, float) {
@@ -48,6 +53,14 @@ engine::Routine PlayerCamController::NOSEffectRoutine(float fov, float duration)
 }
 
 void PlayerCamController::DriftTrigger_OnDriftingCameraAngle(engine::Vec3 followOffset, float duration) {
+    if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
+    _cmTransitionController->ChangeFollowOffset(followOffset, duration);
+    // Sooner than the swing: the model turns away at once.
+    _cmTransitionController->ChangeAimOffset(_driftAimOffset, std::min(duration, kDriftAimSeconds));
+}
+
+// The garage's door opens under its lintel: the camera comes down to follow the car in below both.
+void PlayerCamController::Garage_OnGarageCameraAngle(engine::Vec3 followOffset, float duration) {
     if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
     _cmTransitionController->ChangeFollowOffset(followOffset, duration);
 }
