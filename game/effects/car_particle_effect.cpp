@@ -26,7 +26,9 @@ void CarParticleEffect::OnStart() {
 
 void CarParticleEffect::GameManager_OnLevelStart() {
     levelStarted_ = true;
-    ApplySmoke();
+    // The car drives off from here (or, in the joystick level, may stand: then the smoke stops
+    // once it has stood a moment).
+    standing_.Restart();
     engine::StartRoutine(*this, StopSmokeEffectRoutine());
 }
 

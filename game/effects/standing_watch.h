@@ -34,6 +34,12 @@ public:
         return standing_;
     }
     bool Standing() const { return standing_; }
+    // Counts as moving again until it has stood a while from now on: a car about to drive off
+    // (at the level's start) is not standing yet.
+    void Restart() {
+        standing_ = false;
+        slowFor_ = 0;
+    }
 
 private:
     engine::Vec3 last_{0, 0, 0};

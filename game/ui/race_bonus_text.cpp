@@ -4,7 +4,6 @@
 #include "game/finales/race_result.h"
 #include "game/helpers/currency_utils.h"
 #include "game/managers/ui_manager.h"
-#include "tools/extensions/component_extensions.h"
 
 namespace game::ui {
 
@@ -20,8 +19,9 @@ void RaceBonusText::OnCreated() {
 
 void RaceBonusText::OnStart() {
     subscriptions_.Add<&RaceBonusText::RaceResult_OnRaceResult>(RaceResult::OnRaceResult, this);
-    if (tools::extensions::ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr))
-        subscriptions_.Add<&RaceBonusText::UIManager_OnLevelComplete>(UIManager::Instance()->OnLevelComplete, this);
+    // Only a level's overlay has a UIManager to hear from; the missing one is the panels' to report.
+    if (UIManager* ui = UIManager::Instance().Get())
+        subscriptions_.Add<&RaceBonusText::UIManager_OnLevelComplete>(ui->OnLevelComplete, this);
 }
 
 void RaceBonusText::UIManager_OnLevelComplete(const engine::Action&) {

@@ -7,7 +7,6 @@
 #include "game/finales/race_result.h"
 #include "game/helpers/currency_utils.h"
 #include "game/managers/ui_manager.h"
-#include "tools/extensions/component_extensions.h"
 
 namespace game::ui {
 
@@ -25,8 +24,9 @@ void RaceResultText::OnCreated() { Show(false); }
 
 void RaceResultText::OnStart() {
     subscriptions_.Add<&RaceResultText::RaceResult_OnRaceResult>(RaceResult::OnRaceResult, this);
-    if (tools::extensions::ComponentExtensions::IsNotNull(UIManager::Instance(), "UIManager", nullptr))
-        subscriptions_.Add<&RaceResultText::UIManager_OnLevelComplete>(UIManager::Instance()->OnLevelComplete, this);
+    // Only a level's overlay has a UIManager to hear from; the missing one is the panels' to report.
+    if (UIManager* ui = UIManager::Instance().Get())
+        subscriptions_.Add<&RaceResultText::UIManager_OnLevelComplete>(ui->OnLevelComplete, this);
 }
 
 void RaceResultText::RaceResult_OnRaceResult(int place, float margin, float bonus) {

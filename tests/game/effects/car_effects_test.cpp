@@ -119,8 +119,10 @@ TEST_F(CarEffects, SmokeAndSpeedLinesStopWhileTheCarStandsAndComeBackWhenItMoves
     EXPECT_TRUE(smoke->IsEmitting()) << "the start screen's revving smoke";
     LevelStart();
     Frames(1);
+    EXPECT_TRUE(smoke->IsEmitting()) << "at the start the car may be about to drive off";
+    Frames(9);
     EXPECT_FALSE(smoke->IsEmitting()) << "the level has started and the car stands";
-    Frames(100);
+    Frames(91);
     EXPECT_FALSE(lines->IsEmitting()) << "the lines' delay is over, but the car stands";
     parked = false;
     Frames(1);
