@@ -1,7 +1,5 @@
 #include "game/camera/player_cam_controller.h"
 
-#include <algorithm>
-
 #include "engine/object/game_object.h"
 #include "game/finales/drift_trigger.h"
 #include "game/finales/garage.h"
@@ -14,7 +12,6 @@ using tools::extensions::ComponentExtensions;
 
 namespace {
 constexpr float kNitroFovSeconds = 0.5f;
-constexpr float kDriftAimSeconds = 0.4f;
 }  // namespace
 
 void ApplyPreset(const CMCredentialsSO& preset, engine::VirtualCamera& camera) {
@@ -55,8 +52,9 @@ engine::Routine PlayerCamController::NOSEffectRoutine(float fov, float duration)
 void PlayerCamController::DriftTrigger_OnDriftingCameraAngle(engine::Vec3 followOffset, float duration) {
     if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
     _cmTransitionController->ChangeFollowOffset(followOffset, duration);
-    // Sooner than the swing: the model turns away at once.
-    _cmTransitionController->ChangeAimOffset(_driftAimOffset, std::min(duration, kDriftAimSeconds));
+    // At once: the model turns away at once, and on a narrow screen a car turning side-on close to
+    // the camera fills the width.
+    _cmTransitionController->ChangeAimOffset(_driftAimOffset, 0);
 }
 
 // The garage's door opens under its lintel: the camera comes down to follow the car in below both.
