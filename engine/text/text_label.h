@@ -30,6 +30,7 @@ public:
     // wide as the world labels' outline.
     static constexpr float SCREEN_OUTLINE = 0.07f;
     float ScreenOutline() const { return _outlineOnScreen ? SCREEN_OUTLINE : 0.0f; }
+    void SetOutlineOnScreen(bool on) { _outlineOnScreen = on; }
     // Under a screen canvas the label is drawn by the canvas, not in the world.
     bool IsOnScreen() const;
     void Draw(Renderer& r, const DrawContext& ctx) override;
