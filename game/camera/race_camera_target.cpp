@@ -19,10 +19,14 @@ void RaceCameraTarget::OnLateUpdate() {
 
     const engine::Vec3 a = car->transform().Position();
     const engine::Vec3 b = opponent->transform().Position();
-    engine::Vec3 point = (a + b) * 0.5f;
-    const float halfGap = 0.5f * std::abs(glm::dot(a - b, along));
-    if (halfGap > _leadLimit) point -= along * (halfGap - _leadLimit);
-    t.SetPosition(point);
+    const float ahead = glm::dot(a - b, along);
+    const engine::Vec3& trailing = ahead >= 0 ? b : a;
+    const engine::Vec3& leading = ahead >= 0 ? a : b;
+    // Half-way, or as far towards the leader as the limit allows: across as well as along, so
+    // that the trailing car, which the camera then comes closest to, stays near the middle.
+    const float gap = std::abs(ahead);
+    const float toward = gap > 2 * _leadLimit ? _leadLimit / gap : 0.5f;
+    t.SetPosition(trailing + (leading - trailing) * toward);
 }
 
 void RaceCameraTarget::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {

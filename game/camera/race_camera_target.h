@@ -1,8 +1,9 @@
 // RaceCameraTarget: the point the drag-race camera follows, so that it frames both cars. Late in
-// every frame (after the cars have moved, before the cameras follow) it stands between the
-// player's car and the opponent, on the strip; when one car pulls away it stays no more than
-// _leadLimit metres ahead of the trailing one along the strip, so the camera, which sits behind
-// this point, never comes up on the trailing car however far the race spreads the two.
+// every frame (after the cars have moved, before the cameras follow) it stands half-way between
+// the player's car and the opponent; when one car pulls away it stays no more than _leadLimit
+// metres ahead of the trailing one along the strip (on the line between the two), so the camera,
+// which sits behind this point, never comes up on the trailing car however far the race spreads
+// the two, and keeps it near the middle of the screen.
 // It keeps its own rotation: the strip's heading, which the camera's follow offset turns with.
 #pragma once
 

@@ -14,8 +14,10 @@
 namespace game::controllers {
 
 namespace {
-// The pace the braking car rolls up to the end of the road at, metres a second.
+// The pace the braking car rolls up to the end of the road at, metres a second, and how hard it
+// brakes at least, metres a second squared (harder when the road left is short for its speed).
 constexpr float kArrivalSpeed = 2.0f;
+constexpr float kBrakeDeceleration = 8.0f;
 }  // namespace
 
 using game::managers::GameManager;
@@ -76,15 +78,14 @@ void PathFollowController::DragLineTrigger_OnDragLineCross() {
     const engine::RoadPath* path = _path.Get();
     if (!path) return;
     isBraking_ = true;
-    brakeFromSpeed_ = _currentSpeed;
-    brakeOverDistance_ = path->Length() - _distanceTravelled;
+    const float left = std::max(path->Length() - _distanceTravelled, 0.01f);
+    brakeDeceleration_ = std::max(kBrakeDeceleration, _currentSpeed * _currentSpeed / (2 * left));
 }
 
-// Even braking: the speed squared falls in step with the road left.
+// Braking evenly from where it must to arrive at walking pace: no faster than a car that brakes
+// at this rate could still stop in the road left. Until then the car keeps its speed.
 float PathFollowController::BrakingSpeed(float distanceLeft) const {
-    if (brakeOverDistance_ <= 0) return kArrivalSpeed;
-    const float fraction = std::clamp(distanceLeft / brakeOverDistance_, 0.0f, 1.0f);
-    return std::max(kArrivalSpeed, brakeFromSpeed_ * std::sqrt(fraction));
+    return std::sqrt(kArrivalSpeed * kArrivalSpeed + 2 * brakeDeceleration_ * std::max(distanceLeft, 0.0f));
 }
 
 void PathFollowController::StopFollowing() {

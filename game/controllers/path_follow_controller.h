@@ -12,8 +12,8 @@
 // through the same gradual top-speed change as the tap race's, a good shift keeps the climb
 // going, and a bad one costs what the dial shows: the speed and the rate of the climb are cut by
 // the gear's penalty factor, and the rate then grows back in proportion to itself. Past the drag
-// finish line the car brakes evenly to walking pace at the end of the road, instead of stopping
-// there dead from racing speed.
+// finish line the car brakes (evenly, when it must) to roll up to the end of the road at walking
+// pace, instead of stopping there dead from racing speed.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -67,7 +67,7 @@ private:
     void CarGear_OnValidShift() { currentSpeedMultiplier_ = _speedMultiplier; }
     void CarGear_OnInvalidShift(float penaltyFactor);
     void DragLineTrigger_OnDragLineCross();
-    // The speed allowed this far past the finish line: even braking to the end of the road.
+    // The speed allowed this far from the end of the road, past the finish line.
     float BrakingSpeed(float distanceLeft) const;
 
     engine::Ref<engine::RoadPath> _path;
@@ -79,10 +79,9 @@ private:
     bool _canFollow = false;
     bool _hasReachedEnd = false;
     float currentSpeedMultiplier_ = 5.0f;  // set from _speedMultiplier before the first frame
-    // Past the drag finish line: the speed and the road left when the car crossed it.
+    // Past the drag finish line: how hard the car brakes for the end of the road.
     bool isBraking_ = false;
-    float brakeFromSpeed_ = 0;
-    float brakeOverDistance_ = 0;
+    float brakeDeceleration_ = 0;
     RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;

@@ -9,8 +9,10 @@
 namespace game {
 
 namespace {
-// The pace the braking car rolls up to the end of its road at, metres a second.
+// The pace the braking car rolls up to the end of its road at, metres a second, and how hard it
+// brakes at least, metres a second squared.
 constexpr float kArrivalSpeed = 2.0f;
+constexpr float kBrakeDeceleration = 8.0f;
 }  // namespace
 
 void NPCPathFollower::OnStart() {
@@ -29,9 +31,9 @@ void NPCPathFollower::OnUpdate() {
     if (_currentSpeed < _speed) _currentSpeed = std::clamp(_currentSpeed + _speedMultiplier * dt, 0.0f, std::max(_speed, 0.0f));
     const float left = path->Length() - _distanceTravelled;
     if (_brakeDistance > 0 && left <= _brakeDistance) {
-        if (brakeFromSpeed_ < 0) brakeFromSpeed_ = _currentSpeed;
-        // Even braking: the speed squared falls in step with the road left.
-        _currentSpeed = std::min(_currentSpeed, std::max(kArrivalSpeed, brakeFromSpeed_ * std::sqrt(std::max(left, 0.0f) / _brakeDistance)));
+        if (brakeDeceleration_ <= 0) brakeDeceleration_ = std::max(kBrakeDeceleration, _currentSpeed * _currentSpeed / (2 * _brakeDistance));
+        // No faster than a car braking at that rate could still stop in the road left.
+        _currentSpeed = std::min(_currentSpeed, std::sqrt(kArrivalSpeed * kArrivalSpeed + 2 * brakeDeceleration_ * std::max(left, 0.0f)));
     }
     roadMover_.Travel(*path, _currentSpeed, dt, _endOfPathInstruction);
 }

@@ -1,7 +1,7 @@
 // NPCPathFollower: drives the drag race's opponent along its own road. It waits for the race to
 // start, then accelerates to its top speed and keeps going; at the end of its road the stop mode
-// holds it at the last point. With a _brakeDistance it brakes evenly over that last stretch of its
-// road (past the finish line) to walking pace, instead of stopping dead at the end.
+// holds it at the last point. With a _brakeDistance it brakes within that last stretch of its
+// road (past the finish line) to roll up to the end at walking pace, instead of stopping dead.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -45,7 +45,7 @@ private:
     float _distanceTravelled = 0.0f;
     bool _canFollow = false;
     float _brakeDistance = 0;  // metres before the end of its road; 0: it never brakes
-    float brakeFromSpeed_ = -1;  // the speed it began to brake at; below 0 until then
+    float brakeDeceleration_ = 0;  // how hard it brakes, from its braking stretch on
     controllers::RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;

@@ -30,6 +30,12 @@ void RaceResultText::OnStart() {
 }
 
 void RaceResultText::RaceResult_OnRaceResult(int place, float margin, float bonus) {
+    engine::StartRoutine(*this, ShowRoutine(place, margin, bonus));
+}
+
+engine::Routine RaceResultText::ShowRoutine(int place, float margin, float bonus) {
+    if (_showDelay > 0) co_await engine::WaitSeconds(_showDelay);
+    if (completed_) co_return;
     const bool won = place == RaceResult::WIN_PLACE;
     if (engine::TextLabel* word = _resultText.Get()) {
         word->SetText(won ? WIN_TEXT : LOSE_TEXT);
@@ -39,7 +45,10 @@ void RaceResultText::RaceResult_OnRaceResult(int place, float margin, float bonu
     Show(true);
 }
 
-void RaceResultText::UIManager_OnLevelComplete(const engine::Action&) { Show(false); }
+void RaceResultText::UIManager_OnLevelComplete(const engine::Action&) {
+    completed_ = true;
+    Show(false);
+}
 
 void RaceResultText::Show(bool on) {
     for (engine::TextLabel* label : {_resultText.Get(), _detailText.Get()})

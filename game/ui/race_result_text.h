@@ -1,8 +1,9 @@
 // RaceResultText: the race's outcome over the world, on the race overlay. When the player's car
 // crosses the finish line (RaceResult.OnRaceResult) it shows a large "WIN" or "LOSE" in the
 // result's colour, and under it the bonus the win added ("+$1K BONUS") or how far the opponent
-// was ahead ("BEATEN BY 3.2 m"); both spring in (their PopIn). It hides them again when the
-// level-complete panel comes up, which shows the cash with the bonus in it.
+// was ahead ("BEATEN BY 3.2 m"); both spring in (their PopIn), _showDelay seconds after the line,
+// once the camera has passed under the finish banner. It hides them again when the level-complete
+// panel comes up, which shows the cash with the bonus in it.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "engine/routine/routine.h"
 #include "engine/text/text_label.h"
 
 namespace game::ui {
@@ -29,7 +31,8 @@ public:
         t.Field("_resultText", &RaceResultText::_resultText)
             .Field("_detailText", &RaceResultText::_detailText)
             .Field("_winColor", &RaceResultText::_winColor)
-            .Field("_loseColor", &RaceResultText::_loseColor);
+            .Field("_loseColor", &RaceResultText::_loseColor)
+            .Field("_showDelay", &RaceResultText::_showDelay);
     }
 
 protected:
@@ -38,6 +41,7 @@ protected:
 
 private:
     void RaceResult_OnRaceResult(int place, float margin, float bonus);
+    engine::Routine ShowRoutine(int place, float margin, float bonus);
     void UIManager_OnLevelComplete(const engine::Action& onLoadScene);
     void Show(bool on);
 
@@ -45,6 +49,8 @@ private:
     engine::Ref<engine::TextLabel> _detailText;
     engine::Color _winColor{1, 0.86f, 0.2f, 1};
     engine::Color _loseColor{1, 0.36f, 0.3f, 1};
+    float _showDelay = 0;
+    bool completed_ = false;  // the complete panel is up: too late to show the result
 
     engine::Subscriptions subscriptions_;
 };

@@ -189,8 +189,9 @@ TEST_F(Rig, TheDriftSwingsTheFollowOffsetAndLooksAtTheCarAndTheGarageBringsTheCa
     EXPECT_EQ(cam->FollowOffset(), Vec3(0, 2, -7));
 }
 
-// The race camera's point stands between the two cars while they are close, and no further than
-// its lead limit ahead of the trailing one when they spread, whichever of them leads.
+// The race camera's point stands half-way between the two cars while they are close, and no
+// further than its lead limit ahead of the trailing one (on the line between them) when they
+// spread, whichever of them leads.
 TEST(RaceCameraTarget, StandsBetweenTheCarsAndNoFurtherThanItsLimitAheadOfTheTrailingOne) {
     testsupport::ContentRuntime c;
     c.Write("scenes/s.json", R"({"name": "S", "objects": [
@@ -202,14 +203,18 @@ TEST(RaceCameraTarget, StandsBetweenTheCarsAndNoFurtherThanItsLimitAheadOfTheTra
         float car, opponent;  // along the strip (+Z)
         float want;
     };
-    for (const Case k : {Case{10, 10, 10}, Case{18, 10, 14}, Case{30, 10, 15}, Case{10, 40, 15}}) {
+    // The opponent's lane is 4 m to the left of the car's.
+    for (const Case k : {Case{10, 10, 10}, Case{18, 10, 14}, Case{30, 10, 15}, Case{10, 50, 15}}) {
         SCOPED_TRACE(std::to_string(k.car) + " and " + std::to_string(k.opponent));
         c.Rt().FindObject("S/Car")->transform().SetPosition({0, 0, k.car});
-        c.Rt().FindObject("S/Opponent")->transform().SetPosition({-3.2f, 0, k.opponent});
+        c.Rt().FindObject("S/Opponent")->transform().SetPosition({-4, 0, k.opponent});
         c.Frame();
         const Vec3 p = c.Rt().FindObject("S/Point")->transform().Position();
-        EXPECT_NEAR(p.x, -1.6f, 1e-4f);
         EXPECT_NEAR(p.z, k.want, 1e-4f);
+        // On the line between the two: across by as much as along.
+        const float along = (p.z - std::min(k.car, k.opponent)) / std::abs(k.car - k.opponent + 1e-9f);
+        const float trailingX = k.car < k.opponent ? 0.0f : -4.0f, leadingX = -4.0f - trailingX;
+        EXPECT_NEAR(p.x, k.car == k.opponent ? -2.0f : trailingX + (leadingX - trailingX) * along, 1e-4f);
     }
 }
 

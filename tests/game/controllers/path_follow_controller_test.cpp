@@ -181,9 +181,9 @@ TEST_F(Drive, TheCarAnswersItsGears) {
     EXPECT_EQ(car->CurrentSpeedMultiplier(), 5.0f);
 }
 
-// Past the drag finish line the car brakes evenly (its speed squared falling in step with the road
-// left) to walking pace at the road's end, where it completes the level once; a second crossing
-// of the line changes nothing.
+// Past the drag finish line the car keeps its speed until it must brake, then brakes evenly at
+// 8 m/s² (harder when the road left is too short for that) to roll up to the road's end at walking
+// pace, where it completes the level once; a second crossing of the line changes nothing.
 TEST_F(Drive, PastTheDragFinishLineTheCarBrakesEvenlyToTheEndOfTheRoad) {
     Make(100);
     car->SetTopSpeed(20);
@@ -191,23 +191,41 @@ TEST_F(Drive, PastTheDragFinishLineTheCarBrakesEvenlyToTheEndOfTheRoad) {
     world->Frames(300);
     ASSERT_EQ(car->CurrentSpeed(), 20.0f);
     const float left = 100 - car->DistanceTravelled();
-    ASSERT_GT(left, 20.0f);
+    ASSERT_GT(left, 30.0f);
     game::DragLineTrigger::OnDragLineCross.Raise();
     int frames = 0;
     float last = 20;
+    float firstSlower = -1;  // the road left when it began to brake
     while (!car->HasReachedEnd() && frames < 1000) {
         world->Frames(1);
         ++frames;
         if (frames == 30) game::DragLineTrigger::OnDragLineCross.Raise();
-        const float allowed = std::max(2.0f, 20.0f * std::sqrt(std::max(0.0f, 100 - car->DistanceTravelled()) / left));
-        ASSERT_LE(car->CurrentSpeed(), allowed + 0.35f) << "frame " << frames;
+        const float roadLeft = 100 - car->DistanceTravelled();
+        if (firstSlower < 0 && car->CurrentSpeed() < 20) firstSlower = roadLeft;
+        ASSERT_LE(car->CurrentSpeed(), std::sqrt(4 + 16 * std::max(roadLeft, 0.0f)) + 0.2f) << "frame " << frames;
         ASSERT_LE(car->CurrentSpeed(), last + 1e-4f) << "only slower, frame " << frames;
         last = car->CurrentSpeed();
     }
     EXPECT_TRUE(car->HasReachedEnd());
-    EXPECT_NEAR(last, 2.0f, 0.01f) << "rolls up to the end";
-    EXPECT_NEAR(frames / 60.0f, 2 * left / 20.0f, 0.6f) << "about twice as long as at full speed";
+    EXPECT_NEAR(last, 2.0f, 0.05f) << "rolls up to the end";
+    EXPECT_NEAR(firstSlower, (400 - 4) / 16.0f, 1.0f) << "brakes from 20 m/s at 8 m/s² over the last 25 m";
     EXPECT_EQ(g_completions, 1);
+
+    // Too little road left for 8 m/s²: it brakes harder, from the line on, and still rolls up.
+    Make(70);
+    car->SetTopSpeed(20);
+    Start();
+    world->Frames(280);
+    ASSERT_EQ(car->CurrentSpeed(), 20.0f);
+    ASSERT_LT(70 - car->DistanceTravelled(), 20.0f);
+    ASSERT_GT(70 - car->DistanceTravelled(), 10.0f);
+    game::DragLineTrigger::OnDragLineCross.Raise();
+    world->Frames(2);
+    EXPECT_LT(car->CurrentSpeed(), 20.0f) << "braking at once";
+    EXPECT_GT(car->CurrentSpeed(), 19.0f) << "not a jump";
+    while (!car->HasReachedEnd() && frames < 2000) world->Frames(1), ++frames;
+    EXPECT_TRUE(car->HasReachedEnd());
+    EXPECT_NEAR(car->CurrentSpeed(), 2.0f, 0.3f);
 }
 
 TEST_F(Drive, TimeScaleZeroFreezesRampAndTravel) {
@@ -256,8 +274,8 @@ TEST_F(Drive, TheOpponentWaitsForTheDragRaceThenNeverStops) {
     EXPECT_NEAR(rival->DistanceTravelled() - d, 10, 1e-3f) << "still going";
 }
 
-// With a braking stretch the opponent brakes evenly over the last metres of its road, rolling up
-// to its end at walking pace.
+// With a braking stretch the opponent brakes within the last metres of its road, rolling up to
+// its end at walking pace.
 TEST_F(Drive, TheOpponentBrakesOverTheLastStretchOfItsRoad) {
     Make(200, "", "", R"(, "_brakeDistance": 10)");
     auto* rival = world->Get<game::NPCPathFollower>("Rival");

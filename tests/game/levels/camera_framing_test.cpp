@@ -207,13 +207,17 @@ float CanvasScale(int w, int h) { return std::sqrt(float(w) / 720.0f * float(h) 
 // The race, from the strip's preparation to two seconds past the finish line, on every screen
 // shape: the camera never comes within 2.5 m of either car, cut to the race view or blending back
 // to the player's; through the countdown both cars and each start light are on the screen whole,
-// and the countdown's digits stand above both cars.
+// and the countdown's digits stand above both cars; through the race both cars stay on the
+// screen whole, however far apart. Won races (the built-in player) and a race lost far behind.
 TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndTheCountdownClearOfThem) {
-    for (const int level : {9, 10}) {
+    for (const auto& [level, how] : {std::pair{9, "--autoplay"}, std::pair{10, "--autoplay"}, std::pair{9, "lost"}}) {
         for (const ScreenShape& shape : kShapes) {
-            SCOPED_TRACE(std::string("level ") + std::to_string(level) + ", " + shape.size);
+            SCOPED_TRACE(std::string("level ") + std::to_string(level) + " " + how + ", " + shape.size);
             testsupport::TempDir data;
-            const GameRun r = RunGame(data, std::string("--level ") + std::to_string(level) + " --autoplay --size " + shape.size +
+            // Lost: the car started and never shifted.
+            data.Write("input.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}])");
+            const std::string play = std::string(how) == "lost" ? "--input " + Quoted(data.Path() + "/input.json") : how;
+            const GameRun r = RunGame(data, std::string("--level ") + std::to_string(level) + " " + play + " --size " + shape.size +
                                                 " --dt 0.0333333333333 --seconds 80 --until UIManager.OnLevelComplete"
                                                 " --watch 'Main Camera' --watch Steering --watch Opponent"
                                                 " --watch LightRed --watch LightYellow --watch LightGreen");
@@ -237,7 +241,14 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
                     const float d = DistanceToBox(at, box, cam.pos);
                     if (d < nearest) nearest = d, nearestWhere = std::string(what) + " at frame " + std::to_string(f);
                 }
-                if (f > start) continue;
+                if (f > start) {
+                    // Racing: both cars on the screen whole, however far apart.
+                    if (f > line) continue;
+                    for (const auto& [at, box] : {std::pair{car, kCarShell}, std::pair{opponent, kOpponentBody}})
+                        for (const engine::Vec3& corner : Corners(at, box))
+                            EXPECT_LT(ScreenReach(cam, aspect, corner), 1.0f) << "race frame " << f - start;
+                    continue;
+                }
                 ++countdownFrames;
                 SCOPED_TRACE("countdown frame " + std::to_string(f - prep));
                 for (const auto& [at, box] : {std::pair{car, kCarBody}, std::pair{opponent, kOpponentBody}}) {
