@@ -98,13 +98,13 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
     }
     const size_t before = errors.Count();
     const int loopsBefore = loopsFound_;
-    Asset* asset = Read(norm, full, errors, where);
+    Asset* asset = Read(norm, errors, where);
     if (!asset && loopsFound_ == loopsBefore)
         failed_[norm].assign(errors.list.begin() + long(before), errors.list.end());
     return asset;
 }
 
-Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where) {
+Asset* AssetStore::Read(const std::string& norm, LoadErrors& errors, const std::string& where) {
     std::unique_ptr<Asset> asset;
     // The longest matching extension wins (".atlas.json" before ".json").
     const Loader* best = nullptr;
@@ -112,7 +112,7 @@ Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadEr
     for (auto& [ext, loader] : Loaders())
         if (EndsWith(norm, ext) && ext.size() > bestLen) best = &loader, bestLen = ext.size();
     if (best) {
-        asset = (*best)(full, norm, errors, where);
+        asset = (*best)(*this, norm, errors, where);
     } else if (EndsWith(norm, ".json")) {
         if (loading_.count(norm)) {
             errors.AddAt(where, "the data asset \"" + norm + "\" uses itself");

@@ -21,7 +21,9 @@ struct LoadErrors;
 
 class AssetStore {
 public:
-    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& relPath,
+    // A loader reads its file through ContentFiles (content_files.h), the one way content is
+    // opened, and other assets through the store it is given; `relPath` is normalised.
+    using Loader = std::function<std::unique_ptr<Asset>(AssetStore& store, const std::string& relPath,
                                                         LoadErrors& errors, const std::string& where)>;
 
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
@@ -58,7 +60,7 @@ public:
 
 private:
     static std::vector<std::pair<std::string, Loader>>& Loaders();
-    Asset* Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where);
+    Asset* Read(const std::string& norm, LoadErrors& errors, const std::string& where);
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::vector<std::unique_ptr<Asset>> retired_;

@@ -14,24 +14,34 @@ namespace engine {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::optional<Json> ContentFiles::ParseFile(const std::string& contentDir, const std::string& relPath,
-                                            LoadErrors& errors) {
+bool ContentFiles::ReadFile(const std::string& contentDir, const std::string& relPath, size_t maxBytes,
+                            std::string* bytes, LoadErrors& errors, const std::string& where) {
+    const auto fail = [&](const std::string& file, const std::string& msg) {
+        if (where.empty()) {
+            errors.Add(file, "$", msg);
+        } else {
+            errors.AddAt(where, msg);
+        }
+        return false;
+    };
     std::string msg;
     const std::string norm = AssetStore::NormalizeContentPath(relPath, &msg);
-    if (norm.empty()) {
-        errors.Add(relPath, "$", msg);
-        return std::nullopt;
-    }
+    if (norm.empty()) return fail(relPath, msg);
     const std::string full = AssetStore::ContentFilePath(contentDir, norm, &msg);
-    if (full.empty()) {
+    if (full.empty()) return fail(norm, msg);
+    if (!ReadRegularFile(full, maxBytes, bytes, &msg)) {
         errors.Add(norm, "$", msg);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<Json> ContentFiles::ParseFile(const std::string& contentDir, const std::string& relPath,
+                                            LoadErrors& errors) {
     std::string text;
-    if (!ReadRegularFile(full, kMaxContentFileBytes, &text, &msg)) {
-        errors.Add(norm, "$", msg);
-        return std::nullopt;
-    }
+    if (!ReadFile(contentDir, relPath, kMaxContentFileBytes, &text, errors)) return std::nullopt;
+    std::string unused;
+    const std::string norm = AssetStore::NormalizeContentPath(relPath, &unused);  // checked by ReadFile
     Json json;
     JsonTextError problem;
     if (!ParseJsonText(text, &json, &problem)) {
