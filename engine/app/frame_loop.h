@@ -45,6 +45,8 @@ public:
     // `screenshots`: whether this loop saves the --screenshot frames (the backends that draw to a
     // surface they can read back).
     FrameLoop(GameRun& run, bool screenshots);
+    // Ends the recording (--record) if the run's last frame did not.
+    ~FrameLoop();
 
     // Attaches the renderer to the current GL context and sizes the screen. False with the reason
     // in `error` when the renderer cannot start; true with `error` set when it started without
@@ -74,6 +76,8 @@ public:
 
 private:
     Input& GetInput();
+    // The recording's last write; a failure is an output of the run that could not be written.
+    void FinishRecording();
 
     GameRun& run_;
     std::vector<ScreenshotRequest> shots_;

@@ -94,7 +94,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         if (rec.size) std::tie(options_.width, options_.height) = *rec.size;
         if (rec.dt) options_.dt = *rec.dt;
     }
-    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, error)) {
+    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, options_.inputFile, error)) {
         *exitCode = 2;
         return false;
     }
