@@ -75,12 +75,18 @@ void BM_HotReloadMemory(benchmark::State& state) {
         // A reload is seen at the next look (every 0.2 s) and applied at the frame after it.
         const int framesPerReload = 20;
         size_t early = 0;
+        int reloaded = 0;  // the level's road is a new object after each reload that took
         constexpr int kSettle = 5;  // the first reloads fill caches that stay (fonts, the store)
         for (int i = 0; i < reloads; ++i) {
+            const engine::GameObject* before = r.run->GetRuntime().FindObject("Road");
+            const engine::ObjectId id = before ? before->Id() : engine::ObjectId{};
             r.SaveLevel(i);
             if (!r.Frames(framesPerReload)) return state.SkipWithError("the run stopped");
+            const engine::GameObject* after = r.run->GetRuntime().FindObject("Road");
+            reloaded += after && !(after->Id() == id);
             if (i + 1 == kSettle) early = HeapInUse();
         }
+        if (reloaded != reloads) return state.SkipWithError("a save did not reload the level");
         const size_t late = HeapInUse();
         state.counters["heap_after_5_MB"] = double(early) / 1e6;
         state.counters["heap_after_all_MB"] = double(late) / 1e6;

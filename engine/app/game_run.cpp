@@ -144,7 +144,10 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         *exitCode = 1;
         return false;
     }
-    if (options_.hotReload) hotReload_ = std::make_unique<HotReload>(*runtime_);
+    if (options_.hotReload) {
+        hotReload_ = std::make_unique<HotReload>(*runtime_);
+        runtime_->SetLoadFailureHandler([this](const std::vector<std::string>& e) { hotReload_->LoadFailed(e); });
+    }
     // The start-up scene has read the stored level by now; a game that found no level at that
     // index stored the one it plays instead, and the player should hear of it.
     if (options_.level) {

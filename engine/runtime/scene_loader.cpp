@@ -289,7 +289,11 @@ GameObject* SceneLoader::InstantiatePrefabFile(Runtime& rt, const Json& prefab, 
     Build b(rt, relPath, errors);
     GameObject* o = MakeObject(b, prefab, nullptr, target, "", "$");
     FinishFields(b);
-    if (errors.Count() != before) return nullptr;
+    if (errors.Count() != before) {
+        // A broken prefab leaves nothing behind in the scene of templates.
+        if (o) rt.Destroy(o);
+        return nullptr;
+    }
     return o;
 }
 
