@@ -93,9 +93,15 @@ TEST(RecordFile, WhatIsNotARegularFileOrANewOneIsRefusedUntouched) {
 // and ends with exit 1. A small tmpfs of its own, in a mount namespace of the run's own (as root,
 // or through a user namespace); skipped where neither can be had.
 TEST(RecordFile, AFullDiskEndsTheRunWithTheFileNamedAndExitOne) {
-    if (std::system("unshare -rm sh -c 'mount -t tmpfs -o size=16k tmpfs /mnt' >/dev/null 2>&1") != 0 &&
-        std::system("unshare -m sh -c 'mount -t tmpfs -o size=16k tmpfs /mnt' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no mount namespace with a tmpfs can be made here";
+    std::string ns;
+    for (const char* prefix : {"unshare -rm", "unshare -m"}) {
+        std::string out;
+        if (ns.empty() &&
+            testsupport::RunCommand(std::string(prefix) + " sh -c 'mount -t tmpfs -o size=16k tmpfs /mnt' >/dev/null 2>&1",
+                                    &out) == 0)
+            ns = prefix;
+    }
+    if (ns.empty()) GTEST_SKIP() << "no mount namespace with a tmpfs can be made here";
     TempDir dir;
     fs::create_directories(dir.Path() + "/disk");
     const std::string disk = dir.Path() + "/disk";
@@ -107,8 +113,7 @@ TEST(RecordFile, AFullDiskEndsTheRunWithTheFileNamedAndExitOne) {
                       " --data-dir " + Quoted(dir.Path() + "/data") + " --record " + Quoted(disk + "/bug.json") +
                       " 2>" + Quoted(dir.Path() + "/stderr.txt") + "\n");
     std::string out;
-    int code = testsupport::RunCommand("unshare -rm sh " + Quoted(run), &out);
-    if (code == 99) code = testsupport::RunCommand("unshare -m sh " + Quoted(run), &out);
+    const int code = testsupport::RunCommand(ns + " sh " + Quoted(run), &out);
     if (code == 99) GTEST_SKIP() << "the tmpfs cannot be mounted here";
     const std::string err = dir.Read("stderr.txt");
     EXPECT_EQ(code, 1) << err;
