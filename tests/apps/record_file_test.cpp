@@ -123,6 +123,30 @@ TEST(RecordFile, AFullDiskEndsTheRunWithTheFileNamedAndExitOne) {
         << err;
 }
 
+// A kill at any moment leaves the last whole recording (or none yet), never half of one: the run
+// below rewrites its file many times a second of wall time, and is killed at six moments.
+TEST(RecordFile, AKillAtAnyMomentLeavesAWholeRecording) {
+    TempDir dir;
+    const std::string rec = dir.Path() + "/bug.json";
+    int whole = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        std::error_code ec;
+        fs::remove(rec, ec);
+        const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --seconds 3000 --content " +
+                                Quoted(TUNERUN_DEMO_CONTENT_DIR) + " --data-dir " + Quoted(dir.Path() + "/data") +
+                                " --record " + Quoted(rec) + " 2>/dev/null & pid=$!; sleep 0." +
+                                std::to_string(15 + 10 * i) + "; kill -9 $pid; wait $pid";
+        std::string out;
+        testsupport::RunCommand(cmd, &out);
+        if (!fs::exists(rec)) continue;  // killed before its first write
+        const auto script = nlohmann::json::parse(dir.Read("bug.json"), nullptr, false);
+        ASSERT_TRUE(script.is_array() && !script.empty() && script[0].contains("run")) << dir.Read("bug.json");
+        ++whole;
+    }
+    EXPECT_GT(whole, 0) << "no kill came after a write: the test saw nothing";
+}
+
 // A recording's run step is held to what the command line allows: a fixed delta of 1e-300 s
 // once replayed for ever.
 TEST(RecordFile, AReplayKeepsToTheCommandLinesBounds) {
