@@ -26,9 +26,11 @@ std::string NotARecordingFile(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : "cannot look at it: " + ErrnoText();
     if (S_ISREG(st.st_mode)) return "";
-    if (S_ISLNK(st.st_mode)) return "it is a symbolic link, and a recording is written to a regular file or a new one, never through a link";
+    if (S_ISLNK(st.st_mode))
+        return "it is a symbolic link, and a recording is written to a regular file or a new one, never through a link";
     if (S_ISDIR(st.st_mode)) return "it is a folder";
-    return "it is not a regular file (a FIFO, a socket or a device), and a recording is written to a regular file or a new one";
+    return "it is not a regular file (a FIFO, a socket or a device), and a recording is written to a regular file or "
+           "a new one";
 }
 
 // Makes path.part, new and empty, and opens it for writing; -1 with the reason in `error`. A stale

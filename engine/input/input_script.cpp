@@ -119,7 +119,8 @@ bool ReadRecordedRun(const Json& j, const std::string& at, Checker& check, Input
             out->settings = std::move(settings);
         } else if (k == "dt") {
             // As --dt: a delta of 1e-300 s would replay for ever.
-            if (!IsFiniteNumber(v) || v.get<double>() < run_limits::kMinFrameDelta || v.get<double>() > run_limits::kMaxFrameDelta)
+            if (!IsFiniteNumber(v) || v.get<double>() < run_limits::kMinFrameDelta ||
+                v.get<double>() > run_limits::kMaxFrameDelta)
                 return check.Fail(path + ".dt", "expected a fixed frame delta in seconds, from 0.0001 to 1 (as --dt)");
             out->dt = v.get<double>();
         } else {

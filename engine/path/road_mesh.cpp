@@ -82,7 +82,8 @@ MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style) {
     const double budget = double(kMaxRoadCrossSections - 2);  // the start and the end besides
     const double steps = std::ceil(double(length) / double(step));
     const double stripes = striped ? std::ceil(double(length) / double(style.kerbStripeLength)) : 0;
-    const double dashes = dashed ? 2 * std::ceil(double(length) / (double(style.laneMarkLength) + style.laneMarkGap)) : 0;
+    const double period = double(style.laneMarkLength) + double(style.laneMarkGap);
+    const double dashes = dashed ? 2 * std::ceil(double(length) / period) : 0;
     if (steps + stripes + dashes > budget) striped = dashed = false;
     if (steps > budget) step = float(double(length) / budget);
     std::vector<float> cuts;

@@ -17,7 +17,8 @@ bool WithinReach(const Vec3& p) {
 }
 
 // A length of the road's style: from `min` to `max` metres, or 0 where 0 leaves the thing out.
-void CheckStyleLength(float v, float min, float max, bool zeroAllowed, const LoadContext& ctx, const std::string& where) {
+void CheckStyleLength(float v, float min, float max, bool zeroAllowed, const LoadContext& ctx,
+                      const std::string& where) {
     if ((zeroAllowed && v == 0) || (v >= min && v <= max)) return;
     char range[96];
     std::snprintf(range, sizeof range, "%s%g to %g metres", zeroAllowed ? "0 (none) or " : "", double(min), double(max));
@@ -44,7 +45,8 @@ void RoadPath::CheckLoaded(const LoadContext& ctx, const std::string& where) con
         }
     for (size_t i = 0; placed && i < _segments.size(); ++i) {
         const AuthoredSegment& s = _segments[i];
-        const std::pair<const char*, const Vec3*> corners[] = {{"p0", &s.p0}, {"c0", &s.c0}, {"c1", &s.c1}, {"p1", &s.p1}};
+        const std::pair<const char*, const Vec3*> corners[] = {
+            {"p0", &s.p0}, {"c0", &s.c0}, {"c1", &s.c1}, {"p1", &s.p1}};
         for (const auto& [name, p] : corners)
             if (placed && !WithinReach(*p)) {
                 ctx.Error(where + "._segments[" + std::to_string(i) + "]." + name, reach);

@@ -80,7 +80,8 @@ bool Texture::ReadPngSize(const std::string& bytes, int* width, int* height, std
     };
     if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
         if (const char* other = OtherFormat(bytes))
-            return fail(std::string("not a readable PNG image: it is ") + other + " image, and pictures are PNG files only");
+            return fail(std::string("not a readable PNG image: it is ") + other +
+                        " image, and pictures are PNG files only");
         return fail("not a readable PNG image: it does not begin with the PNG signature");
     }
     // The first chunk is the header: length 13, "IHDR", then the width and the height.
@@ -90,14 +91,15 @@ bool Texture::ReadPngSize(const std::string& bytes, int* width, int* height, std
     const uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
     if (w == 0 || h == 0) return fail("not a readable PNG image: its header gives a size of 0 pixels");
     if (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))
-        return fail("the PNG image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a picture may be at most " +
-                    std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
+        return fail("the PNG image is " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels; a picture may be at most " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
     *width = int(w);
     *height = int(h);
     return true;
 }
 
-std::unique_ptr<Texture> Texture::FromPng(std::string name, const std::string& bytes, std::string* error, TextureWrap wrap) {
+std::unique_ptr<Texture> Texture::FromPng(std::string name, const std::string& bytes, std::string* error,
+                                          TextureWrap wrap) {
     int headerW = 0, headerH = 0;
     if (!ReadPngSize(bytes, &headerW, &headerH, error)) return nullptr;
     int w = 0, h = 0, n = 0;
