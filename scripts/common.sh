@@ -24,7 +24,8 @@ build_preset() {
   cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }
 
-# build/default, the game as played (scripts/play).
+# build/default, the development build that the tests and scripts/trace-levels run (scripts/play
+# builds build/play, the shipped configuration).
 build_default() {
   build_preset default "$@"
 }

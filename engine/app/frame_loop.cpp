@@ -66,6 +66,21 @@ void FrameLoop::Resize(int width, int height) {
     if (recorder_) recorder_->SetScreenSize(area.width, area.height);
 }
 
+bool FrameLoop::DrawLaunchFrame() {
+    auto* rs = run_.GetRuntime().Find<RenderService>();
+    if (!rs || !rs->Attached()) return false;
+    rs->DrawFrame();
+    return true;
+}
+
+void FrameLoop::AfterFirstPicture(int samples) {
+    auto* rs = run_.GetRuntime().Find<RenderService>();
+    if (!rs || !rs->Attached()) return;
+    Renderer& r = *rs->GetRenderer();
+    if (std::string error; !r.PrepareShaders(&error)) run_.GetRuntime().Log("warning", error);
+    r.SetSamples(samples);
+}
+
 bool FrameLoop::Frame(double delta) {
     const double frameTime = run_.Now();
     const long long framesBefore = run_.FramesRun();

@@ -57,6 +57,17 @@ public:
     // the part of it that FitGameArea gives (game_area.h).
     void Resize(int width, int height);
 
+    // The launch screen: the scenes as the run's set-up left them (the start-up scene) drawn once,
+    // before the first frame runs, so that the window shows the game while that frame loads the
+    // first scene (a level, with its meshes and shaders). Nothing of the game runs for it: no
+    // hook, no time, no trace line, no frame counted; a screenshot never sees it. False when
+    // there is no renderer to draw it.
+    bool DrawLaunchFrame();
+    // Once the first picture is on the screen, what it did not need: the renderer compiles the
+    // shaders nothing drew with yet and starts smoothing edges with `samples` samples a pixel
+    // (0: none). A warning when a shader does not compile (what uses it draws as "Error").
+    void AfterFirstPicture(int samples);
+
     // One frame of `deltaSeconds` (the fixed --dt wins, as in GameRun::Step), then the screenshots
     // due in it. False when the run has ended; that last call draws nothing.
     bool Frame(double deltaSeconds);

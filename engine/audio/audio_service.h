@@ -67,6 +67,11 @@ public:
     // Before the device runs: from now on sounds are rendered at this rate and plays are queued.
     void Open(int sampleRate);
     bool IsOpen() const { return open_; }
+    // The backend looked for a device and found none (a desktop without a sound card or server,
+    // a browser without Web Audio): the game plays silent, and the sound switch says why. A
+    // headless run never looks, so it is not without a device.
+    void SetNoDevice() { noDevice_ = true; }
+    bool NoDevice() const { return noDevice_; }
     int SampleRate() const { return mixer_.Rate(); }
     // The audio thread: takes the queued commands and writes `frames` interleaved frames.
     void Render(float* out, int frames, int channels);
@@ -94,6 +99,7 @@ private:
     int soundCount_ = 0;
     std::array<int, kMaxSounds> requests_{};
     bool open_ = false;
+    bool noDevice_ = false;
 
     std::array<Command, kQueueSize> ring_{};
     std::atomic<uint32_t> head_{0}, tail_{0};

@@ -179,8 +179,9 @@ struct DataAssetRegistrar {
 
 #define TUNERUN_CONCAT_INNER(a, b) a##b
 #define TUNERUN_CONCAT(a, b) TUNERUN_CONCAT_INNER(a, b)
-// Registers a component type under its data-file name. Use once, in the type's .cpp file.
+// Registers a component type under its data-file name. Use once, in the type's .cpp file. The
+// registrar's name takes __COUNTER__, so that sources compiled together as one unit never clash.
 #define TUNERUN_COMPONENT(Type, Name) \
-    static ::engine::ComponentRegistrar<Type> TUNERUN_CONCAT(tunerun_component_, __LINE__)(Name)
+    static ::engine::ComponentRegistrar<Type> TUNERUN_CONCAT(tunerun_component_, __COUNTER__)(Name)
 #define TUNERUN_DATA_ASSET(Type, Name) \
-    static ::engine::DataAssetRegistrar<Type> TUNERUN_CONCAT(tunerun_asset_, __LINE__)(Name)
+    static ::engine::DataAssetRegistrar<Type> TUNERUN_CONCAT(tunerun_asset_, __COUNTER__)(Name)

@@ -20,11 +20,16 @@
 // the component goes, so no handler outlives its component. An event that goes first (an
 // instance event of a manager whose scene unloads) tells those subscriptions, which then have
 // nothing left to undo.
+//
+// Each event is also in the list of live events (live_events.h), which tools walk to see who
+// listens to what; only making and ending an event touch that list.
 #pragma once
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/event/live_events.h"
 #include "engine/trace/trace_args.h"
 
 namespace engine {
@@ -45,7 +50,7 @@ protected:
 };
 
 template <class... Args>
-class Event {
+class Event final : public EventBase {
     using Thunk = void (*)(void* obj, void* fn, const Args&...);
     struct Entry {
         void* obj;     // the subscribing object (null for a free function)
@@ -60,13 +65,11 @@ class Event {
 
 public:
     // `traceName` is "Owner.Event", e.g. "GameManager.OnLevelStart"; it must outlive the event.
-    explicit Event(const char* traceName) : name_(traceName) {}
+    explicit Event(const char* traceName) : EventBase(traceName) {}
     ~Event() {
         for (SubscriptionLink* l = links_; l; l = l->next_) static_cast<Link*>(l)->event = nullptr;
         Release(list_);
     }
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
 
     template <auto Method, class C>
     void Subscribe(C* obj) {
@@ -93,10 +96,15 @@ public:
 
     bool HasSubscribers() const { return list_ && list_->count > 0; }
     int SubscriberCount() const { return list_ ? list_->count : 0; }
-    const char* Name() const { return name_; }
     void Clear() {
         Release(list_);
         list_ = nullptr;
+    }
+
+    std::vector<const void*> SubscriberObjects() const override {
+        std::vector<const void*> objects;
+        for (int i = 0; i < SubscriberCount(); ++i) objects.push_back(list_->entries[i].obj);
+        return objects;
     }
 
     void Raise(const Args&... args) {
@@ -108,10 +116,10 @@ public:
             Block* b;
             ~Hold() { Release(b); }
         } hold{b};
-        for (int i = 0; i < b->count; ++i) {
-            const Entry& e = b->entries[i];
-            e.thunk(e.obj, e.fn, args...);
-        }
+        // A held block never changes, so its end is read once (the compiler cannot know that the
+        // handlers leave it alone).
+        const Entry* end = b->entries + b->count;
+        for (const Entry* e = b->entries; e != end; ++e) e->thunk(e->obj, e->fn, args...);
     }
 
 private:
@@ -177,7 +185,6 @@ private:
         }
     }
 
-    const char* name_;
     Block* list_ = nullptr;
     SubscriptionLink* links_ = nullptr;  // the live links of Subscriptions, newest first
 };

@@ -9,8 +9,9 @@
 
 namespace engine::render_detail {
 
-QuadAtlas::QuadAtlas()
-    : texture_(std::make_unique<Texture>("quad_atlas", kSize, kSize, std::vector<uint8_t>{})) {}
+// The atlas's pixels (four megabytes) are made with the first quad that goes in: a first frame
+// of screen layers alone (a splash) does without them.
+QuadAtlas::QuadAtlas() = default;
 
 QuadAtlas::~QuadAtlas() = default;
 
@@ -64,6 +65,8 @@ bool QuadAtlas::Place(const Texture* t, Vec4* rect) {
             // colour (two by two pixels) looks the same either way.
             const bool fits = w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && !t->IsRepeating() &&
                               (!t->IsNearest() || (w <= 2 && h <= 2));
+            if (fits && !texture_)
+                texture_ = std::make_unique<Texture>("quad_atlas", kSize, kSize, std::vector<uint8_t>{});
             fresh.placed = fits && Allocate(w + 2 * kBorder, h + 2 * kBorder, &fresh.x, &fresh.y);
             if (fresh.placed)
                 fresh.rect = Vec4(float(fresh.x + kBorder), float(fresh.y + kBorder), float(fresh.x + kBorder + w),

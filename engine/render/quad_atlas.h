@@ -32,6 +32,7 @@ public:
     // Where `texture`'s [0, 1] square lies in the atlas, as (u0, v0, u1, v1); false when the
     // texture stays on its own.
     bool Place(const Texture* texture, Vec4* rect);
+    // The atlas's texture; none before the first texture was placed.
     const Texture* GetTexture() const { return texture_.get(); }
     int Placed() const { return int(entries_.size()); }
 

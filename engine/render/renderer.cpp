@@ -43,12 +43,14 @@ using render_detail::ShaderProgram;
 using render_detail::StreamQuad;
 
 struct Renderer::Impl {
-    std::vector<ShaderProgram> programs;  // index: ShaderIdOf(name)
-    const ShaderProgram* error = nullptr;
-    const ShaderProgram* unlit = nullptr;
-    const ShaderProgram* sprite = nullptr;
-    const ShaderProgram* ui = nullptr;
-    const ShaderProgram* sky = nullptr;
+    // Index: ShaderIdOf(name). A built-in program is compiled the first time it is asked for
+    // (Program), once: one that fails stays without a GL program.
+    std::vector<ShaderProgram> programs;
+    std::vector<const render_detail::BuiltinShader*> sources;
+    std::vector<uint8_t> tried;
+    bool gl = false;  // a context is current (Init has run): programs can be compiled
+    std::string buildErrors;  // of programs that did not compile, not yet reported
+    uint32_t errorId = 0, unlitId = 0, spriteId = 0, uiId = 0, skyId = 0;
     std::unique_ptr<Texture> transparent;
     render_detail::QuadAtlas atlas;
 
@@ -101,12 +103,107 @@ struct Renderer::Impl {
     render_detail::DrawPlan plan;
     render_detail::GlStateCache state;
 
-    const ShaderProgram* ProgramFor(const Material* m) const {
-        const uint32_t id = m->ShaderId();
-        const ShaderProgram* p = id < programs.size() && programs[id].program ? &programs[id] : error;
+    // The multisampled buffer that frames are drawn into when SetSamples asks for smoothing, the
+    // drawable's size, resolved into the drawable at the end of each frame.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, wanted = 0, samples = 0;
+        bool failed = false;    // this GL cannot: frames go straight to the drawable
+        bool resolved = false;  // one resolve went through
+    } target;
+
+    void DestroyTarget() {
+        if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+        if (target.color) glDeleteRenderbuffers(1, &target.color);
+        if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+        target.fbo = target.color = target.depth = 0;
+        target.samples = 0;
+    }
+
+    // Binds the buffer the frame is drawn into: the multisampled one (made or remade for this
+    // size first), or the drawable, which is what stays bound when no smoothing is asked for.
+    void BindTarget(int want, int width, int height) {
+        if (want <= 0 || target.failed) {
+            if (target.fbo) {
+                DestroyTarget();
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            }
+            return;
+        }
+        if (!target.fbo || target.width != width || target.height != height || target.wanted != want) {
+            DestroyTarget();
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            const int samples = std::min(want, int(most));
+            target.width = width;
+            target.height = height;
+            target.wanted = want;
+            if (samples <= 0) {
+                target.failed = true;
+                return;
+            }
+            glGenFramebuffers(1, &target.fbo);
+            glGenRenderbuffers(1, &target.color);
+            glGenRenderbuffers(1, &target.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                DestroyTarget();
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                target.failed = true;
+                return;
+            }
+            target.samples = samples;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    }
+
+    // The frame into the drawable. A GL that refuses the first resolve (a drawable whose format
+    // differs from the buffer's) draws straight into the drawable from the next frame on.
+    void ResolveTarget() {
+        if (!target.fbo) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!target.resolved) {
+            target.resolved = true;
+            if (glGetError() != GL_NO_ERROR) {
+                DestroyTarget();
+                target.failed = true;
+            }
+        }
+    }
+
+    // The program of built-in shader `id`, compiled now if this is its first use; null for an
+    // unknown shader, one that does not compile, or before Init.
+    const ShaderProgram* Program(uint32_t id) {
+        if (!gl || id >= programs.size() || !sources[id]) return nullptr;
+        if (!tried[id]) {
+            tried[id] = 1;
+            const render_detail::BuiltinShader& b = *sources[id];
+            std::string err;
+            if (!programs[id].Build(b.name, b.vertex, b.fragment, b.stream, &err))
+                buildErrors += (buildErrors.empty() ? "" : "; ") + err;
+            // Building binds the new program: the cache no longer knows which one is bound.
+            state.ForgetProgram();
+        }
+        return programs[id].program ? &programs[id] : nullptr;
+    }
+
+    const ShaderProgram* ProgramFor(const Material* m) {
+        const ShaderProgram* p = Program(m->ShaderId());
+        if (!p) p = Program(errorId);
         if (!p) return nullptr;  // before Init: frames are planned but never drawn
         // Stream shaders cannot read instance matrices; a mesh drawn with "Sprite" is unlit.
-        return p->streamLayout ? unlit : p;
+        return p->streamLayout ? Program(unlitId) : p;
     }
 
     void BindProperties(const ShaderProgram& p, const MeshItem& it, const Texture* white) {
@@ -159,6 +256,8 @@ struct Renderer::Impl {
                 continue;
             }
             if (op.kind == DrawOp::Sky) {
+                const ShaderProgram* sky = Program(skyId);
+                if (!sky) continue;
                 state.UseProgram(sky, viewProj, cameraPos, env);
                 const Mat4 inverse = glm::inverse(viewProj);
                 glUniformMatrix4fv(sky->invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -174,7 +273,9 @@ struct Renderer::Impl {
                 continue;
             }
             const bool isUi = op.kind == DrawOp::Ui;
-            state.UseProgram(isUi ? ui : sprite, isUi ? ortho : viewProj, cameraPos, isUi ? screenEnv : env);
+            const ShaderProgram* quads = Program(isUi ? uiId : spriteId);
+            if (!quads) continue;
+            state.UseProgram(quads, isUi ? ortho : viewProj, cameraPos, isUi ? screenEnv : env);
             state.SetPremultipliedBlend();
             state.SetCull(false);
             state.SetDepth(!isUi, false);
@@ -204,6 +305,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
     if (!ready_) return;
     for (auto& p : impl_->programs) p.Destroy();
+    impl_->DestroyTarget();
     glDeleteBuffers(1, &impl_->instanceVbo);
     impl_->stream.Destroy();
 }
@@ -217,14 +319,27 @@ bool Renderer::Init(std::string* error, const std::string& fontPath) {
     render_detail::NextGpuGeneration();
     for (const auto& b : render_detail::BuiltinShaders()) {
         const uint32_t id = ShaderIdOf(b.name);
-        if (im.programs.size() <= id) im.programs.resize(id + 1);
-        if (!im.programs[id].Build(b.name, b.vertex, b.fragment, b.stream, error)) return false;
+        if (im.programs.size() <= id) {
+            im.programs.resize(id + 1);
+            im.sources.resize(id + 1, nullptr);
+            im.tried.resize(id + 1, 0);
+        }
+        im.sources[id] = &b;
     }
-    im.error = &im.programs[ShaderIdOf("Error")];
-    im.unlit = &im.programs[ShaderIdOf("Unlit")];
-    im.sprite = &im.programs[ShaderIdOf("Sprite")];
-    im.ui = &im.programs[ShaderIdOf("UI")];
-    im.sky = &im.programs[ShaderIdOf("Sky")];
+    im.errorId = ShaderIdOf("Error");
+    im.unlitId = ShaderIdOf("Unlit");
+    im.spriteId = ShaderIdOf("Sprite");
+    im.uiId = ShaderIdOf("UI");
+    im.skyId = ShaderIdOf("Sky");
+    im.gl = true;
+    // The screen's program at once: every frame draws with it, and a GL that cannot compile it
+    // cannot show the game at all.
+    if (!im.Program(im.uiId)) {
+        if (error) *error = im.buildErrors;
+        im.buildErrors.clear();
+        im.gl = false;
+        return false;
+    }
     white_ = Texture::Solid("white", {1, 1, 1, 1});
     im.transparent = Texture::Solid("transparent", {0, 0, 0, 0});
 
@@ -243,6 +358,18 @@ bool Renderer::Init(std::string* error, const std::string& fontPath) {
     return true;
 }
 
+bool Renderer::PrepareShaders(std::string* error) {
+    Impl& im = *impl_;
+    if (!ready_) return true;
+    for (uint32_t id = 0; id < im.programs.size(); ++id) im.Program(id);
+    if (im.buildErrors.empty()) return true;
+    if (error) *error = im.buildErrors;
+    im.buildErrors.clear();
+    return false;
+}
+
+int Renderer::Samples() const { return impl_->target.fbo ? impl_->target.samples : 0; }
+
 void Renderer::BeginFrame(int width, int height, const Color& clear) {
     width_ = width;
     height_ = height;
@@ -251,6 +378,7 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     im.open.open = false;
     im.open.quads = 0;
     if (!ready_ || planOnly_) return;
+    im.BindTarget(wantSamples_, drawableWidth_ > 0 ? drawableWidth_ : width, drawableHeight_ > 0 ? drawableHeight_ : height);
     im.state.SetDepth(true, true);
     const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
                        (areaX_ != 0 || areaY_ != 0 || drawableWidth_ != width || drawableHeight_ != height);
@@ -600,7 +728,10 @@ void Renderer::EndFrame() {
                                : op.count * 2;
     }
     lastStats_ = stats;
-    if (ready_ && !planOnly_) im.Execute(white_.get(), env_, width_, height_);
+    if (ready_ && !planOnly_) {
+        im.Execute(white_.get(), env_, width_, height_);
+        im.ResolveTarget();
+    }
 }
 
 Vec3 Renderer::WorldToScreen(const Vec3& world) const {

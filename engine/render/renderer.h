@@ -89,13 +89,27 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and makes the default textures; once per renderer (later calls do
-    // nothing). One context at a time: a renderer on a new context uploads meshes and textures
-    // again, and the old context must not be drawn with afterwards. `fontPath` names the default font
-    // (the web build passes its packed copy). Returns false with a message on failure; text
-    // then draws nothing, everything else still works.
+    // Makes the default textures and compiles the screen's shader program ("UI"); once per
+    // renderer (later calls do nothing). The other programs are compiled when something is first
+    // drawn with them, or by PrepareShaders: a first frame of screen layers (a splash) waits for
+    // no world shader. One context at a time: a renderer on a new context uploads meshes and
+    // textures again, and the old context must not be drawn with afterwards. `fontPath` names the
+    // default font (the web build passes its packed copy). Returns false with a message on
+    // failure; text then draws nothing, everything else still works.
     bool Init(std::string* error = nullptr, const std::string& fontPath = kDefaultFontPath);
     bool IsReady() const { return ready_; }
+    // Compiles every built-in program that nothing has drawn with yet, so that a later frame does
+    // not stop for them (a platform calls it once its first frame is on the screen). False with
+    // the reasons in `error` when one does not compile; what draws with it then draws as "Error".
+    bool PrepareShaders(std::string* error = nullptr);
+    // Smoothed edges: the frames that follow are drawn into a multisampled buffer of `samples`
+    // samples a pixel (at most what the GL allows) and resolved into the drawable at EndFrame; 0
+    // draws straight into the drawable. The buffer is made by the next frame (the drawable's own
+    // samples are left alone: a window opens fastest with none). Where the GL cannot make or
+    // resolve it, drawing goes on without.
+    void SetSamples(int samples) { wantSamples_ = samples > 0 ? samples : 0; }
+    // The samples a pixel of the last frame drawn (0: none).
+    int Samples() const;
 
     void BeginFrame(int width, int height, const Color& clearColor);
     // Where the next frames go: their corner at (x, y) of a drawable of `drawableWidth` x
@@ -191,6 +205,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool ready_ = false;
     bool planOnly_ = false;
+    int wantSamples_ = 0;
     int width_ = 0, height_ = 0;
     int areaX_ = 0, areaY_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     Environment env_;

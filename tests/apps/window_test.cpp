@@ -57,6 +57,27 @@ TEST(DesktopWindow, OpensAndDrawsTheSplashInARealWindow) {
     EXPECT_EQ(out.find("start-up:", size_t(m.position(0)) + 20), std::string::npos) << "reported twice: " << out;
 }
 
+// A desktop without a sound device (here: SDL's ALSA asked for a device that does not exist, which
+// makes ALSA write its own errors): the game says so in one line of its own on standard error,
+// and nothing of the sound libraries' comes through.
+TEST(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndQuietly) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
+    testsupport::TempDir dir;
+    using testsupport::Quoted;
+    const std::string cmd = "SDL_AUDIODRIVER=alsa AUDIODEV=tunerun-no-such-device timeout 60 xvfb-run -a -s "
+                            "'-screen 0 1080x1920x24' " + Quoted(TUNERUN_EXE) + " --frames 20 --size 360x640 --data-dir " +
+                            Quoted(dir.Path() + "/data") + " 2>&1";
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand(cmd, &out), 0) << out;
+    size_t said = 0;
+    for (size_t at = out.find("tunerun: no sound device"); at != std::string::npos;
+         at = out.find("tunerun: no sound device", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << out;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    EXPECT_EQ(out.find("snd_"), std::string::npos) << out;
+}
+
 // Without a display the windowed run stops at once and says how to play without a window,
 // instead of running an invisible window at full speed.
 TEST(DesktopWindow, WithoutADisplayTheWindowedRunSuggestsHeadless) {

@@ -1,7 +1,10 @@
 // A small static file server for the web bundle, on 127.0.0.1 only. Used by the browser test
 // (imported) and by `scripts/play --web` (run: node tests/web/serve.mjs DIR [PORT]; port 0 or
 // none picks a free one). It sends .wasm as application/wasm so the browser can compile it
-// while it downloads, and no-store so a reload after a rebuild gets the new bundle.
+// while it downloads, and no-store so a reload after a rebuild gets the new bundle (the service
+// worker keeps its own copy for offline play). `extra` serves files from outside the bundle's
+// folder at paths of their own (the browser test's bare WebGL2 page), so the bundle stays what a
+// phone downloads.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,11 +17,12 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
 };
 
-export function serve(root, port = 0) {
+export function serve(root, port = 0, extra = {}) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     let rel;
@@ -29,9 +33,9 @@ export function serve(root, port = 0) {
       return;
     }
     if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.join(base, path.normalize(rel));
-    // Nothing outside the bundle's folder.
-    if (file !== base && !file.startsWith(base + path.sep)) {
+    const file = extra[rel] || path.join(base, path.normalize(rel));
+    // Nothing outside the bundle's folder but the extra files named.
+    if (!extra[rel] && file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
       return;
     }

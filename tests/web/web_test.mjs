@@ -12,7 +12,18 @@
 //   - the settings store reaches IndexedDB, and a reload reads it back;
 //   - a link that cannot start a run (bad option, missing content) says why on the page.
 //   - the bundle (every file a phone downloads) is within its budget of 3 MB raw, 1 MB gzipped.
-// It prints the bundle sizes, the time to the first drawn frame and the frame rate.
+//   - the first frame comes before the level loads: the page draws the launch screen on the game's
+//     WebGL2 context before the code has run, and the game's own first frame (the launch screen
+//     again) before the level scene it goes on to;
+//   - installable: the manifest's fields (name, short name, icons that are PNGs of their stated
+//     sizes, portrait, colours, standalone) as Chromium reads them, and the service worker
+//     activated with the bundle in its versioned cache;
+//   - offline: with the network off, a reload plays from the start screen of the saved level;
+//   - an update: a new bundle on the server is what the next visit plays, and its worker replaces
+//     the old version's cache.
+// It prints the bundle sizes, the start-up against a bare WebGL2 page's (tests/web/floor.html: same
+// canvas, same Chromium, same server, alternating, in fresh browser contexts; reported, never
+// judged: a loaded machine moves it) and the frame rate.
 //
 // What is checked comes from one table (checksFor below), on the game's content, which is what
 // the bundle packs.
@@ -21,6 +32,7 @@
 // scripts/test runs it. Chromium: $CHROMIUM, else chromium on PATH, else /usr/bin/chromium.
 // Exits 1 when a check fails, 2 when it cannot run at all.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
@@ -31,6 +43,9 @@ import { serve } from './serve.mjs';
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, '../..');
 const BUNDLE = process.env.TUNERUN_WEB_DIR || path.join(ROOT, 'build/web');
+const FLOOR_PAGE = path.join(HERE, 'floor.html');
+// Rounds of the start-up measure (each: the bare page and the game, in fresh contexts).
+const STARTUP_ROUNDS = Number(process.env.TUNERUN_WEB_STARTUP_ROUNDS || 5);
 const BUILD_LIST = path.join(ROOT, 'content/build.json');
 
 // ---------------------------------------------------------------------------------------------
@@ -120,9 +135,25 @@ function sceneCount() {
   }
 }
 
+// What a phone downloads (and the service worker keeps).
+const BUNDLE_FILES = ['tunerun.wasm', 'tunerun.js', 'tunerun.data', 'index.html', 'sw.js', 'manifest.webmanifest',
+  'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
+
+// A PNG's size from its header.
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  if (b.length < 24 || b.toString('latin1', 1, 4) !== 'PNG') return null;
+  return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
+}
+
+function median(v) {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : undefined;
+}
+
 function bundleSizes() {
   const rows = [];
-  for (const f of ['tunerun.wasm', 'tunerun.js', 'tunerun.data', 'index.html']) {
+  for (const f of BUNDLE_FILES) {
     const file = path.join(BUNDLE, f);
     if (!fs.existsSync(file)) throw new Error(`${file} is missing: run scripts/web-build first`);
     const data = fs.readFileSync(file);
@@ -150,7 +181,7 @@ async function main() {
   console.log(`web test: content with ${scenes} scene(s)`);
 
   const sizes = bundleSizes();
-  const server = await serve(BUNDLE);
+  const server = await serve(BUNDLE, 0, { '/floor.html': FLOOR_PAGE });
   const executablePath = findChromium();
   // Chromium's phone rule, also headless: no sound before a user gesture.
   const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--enable-unsafe-swiftshader',
@@ -170,6 +201,17 @@ async function main() {
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.deviceScaleFactor,
       hasTouch: true, isMobile: true,
+    });
+    // When each scene was loaded, by the page's clock: the trace's "loaded" lines as the page
+    // prints them (the first frame must come before the level's).
+    await context.addInitScript(() => {
+      window.tunerunLoadedAt = {};
+      const log = console.log;
+      console.log = function (...a) {
+        const m = typeof a[0] === 'string' && /"loaded":(\d+)/.exec(a[0]);
+        if (m && !(m[1] in window.tunerunLoadedAt)) window.tunerunLoadedAt[m[1]] = performance.now();
+        return log.apply(this, a);
+      };
     });
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -211,7 +253,8 @@ async function main() {
         session.lines.some(table.ready), LOAD_TIMEOUT_MS);
       await page.waitForFunction(() => window.tunerunFirstFrame !== undefined, null, { timeout: LOAD_TIMEOUT_MS });
       if (table.settleSeconds) await sleep(table.settleSeconds * 1000);
-      return page.evaluate(() => ({ started: window.tunerunStarted, firstFrame: window.tunerunFirstFrame,
+      return page.evaluate(() => ({ launch: window.tunerunLaunchFrame, started: window.tunerunStarted,
+        firstFrame: window.tunerunFirstFrame, loadedAt: window.tunerunLoadedAt, version: window.tunerunVersion,
         w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
     };
 
@@ -234,6 +277,13 @@ async function main() {
     const wantW = PHONE.width * PHONE.deviceScaleFactor, wantH = PHONE.height * PHONE.deviceScaleFactor;
     check('the canvas has the phone screen\'s pixels', first.w === wantW && first.h === wantH,
       `${first.w}x${first.h}, want ${wantW}x${wantH}`);
+    // The order of start-up, not its times: the launch screen before the code ran, the game's
+    // first frame before the level it goes on to.
+    const levelAt = first.loadedAt?.[String(table.query.level)];
+    check('the page draws the launch screen before the game\'s code runs', first.launch > 0 && first.launch < first.started,
+      `launch screen at ${first.launch?.toFixed(0)} ms, run set up at ${first.started?.toFixed(0)} ms`);
+    check('the game\'s first frame is drawn before the level loads', levelAt !== undefined && first.firstFrame < levelAt,
+      `first frame at ${first.firstFrame.toFixed(0)} ms, level scene ${table.query.level} loaded at ${levelAt?.toFixed(0)} ms`);
 
     // Canvas pixels: the WebGL canvas keeps its drawing buffer, so a 2D copy reads the frame.
     const fractions = await page.evaluate((tests) => {
@@ -373,6 +423,66 @@ async function main() {
     const problems = [...errorsBefore, ...session.errors];
     check('no page errors, console errors or game errors', problems.length === 0, problems.slice(0, 5).join(' | '));
 
+    // --- Installable: the manifest as Chromium reads it, and the worker with the bundle -------
+    const manifest = JSON.parse(fs.readFileSync(path.join(BUNDLE, 'manifest.webmanifest'), 'utf8'));
+    const read = await cdp.send('Page.getAppManifest').catch((e) => ({ errors: [{ message: e.message }] }));
+    const icons = (manifest.icons || []).map((i) => ({ ...i, actual: pngSize(path.join(BUNDLE, i.src)) }));
+    const fields = [
+      ['name', typeof manifest.name === 'string' && manifest.name.length > 0],
+      ['short_name', typeof manifest.short_name === 'string' && manifest.short_name.length > 0 && manifest.short_name.length <= 12],
+      ['display standalone', manifest.display === 'standalone'],
+      ['orientation portrait', manifest.orientation === 'portrait'],
+      ['theme_color', /^#[0-9a-f]{6}$/i.test(manifest.theme_color || '')],
+      ['background_color', /^#[0-9a-f]{6}$/i.test(manifest.background_color || '')],
+      ['icons of 192 and 512 pixels', ['192x192', '512x512'].every((z) => icons.some((i) => i.sizes === z && i.actual === z))],
+      ['a maskable icon', icons.some((i) => (i.purpose || '').includes('maskable') && i.actual === i.sizes)],
+      ['every icon a PNG of its stated size', icons.length > 0 && icons.every((i) => i.type === 'image/png' && i.actual === i.sizes)],
+    ];
+    const missing = fields.filter(([, ok]) => !ok).map(([n]) => n);
+    check('the page links a web app manifest that Chromium reads without errors',
+      read.url && read.url.endsWith('manifest.webmanifest') && (read.errors || []).length === 0,
+      read.url ? (read.errors || []).map((e) => e.message).join('; ') || read.url : 'no manifest link');
+    check('the manifest names the app, its portrait standalone screen, its colours and its icons', missing.length === 0,
+      missing.length ? `wrong or missing: ${missing.join(', ')}` : `"${manifest.name}" / "${manifest.short_name}", ` +
+        `${manifest.display}, ${manifest.orientation}, ${icons.map((i) => `${i.actual} ${i.purpose}`).join(', ')}`);
+    const worker = await page.evaluate(async (version) => {
+      const reg = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(() => r(null), 15000))]);
+      if (!reg) return { error: 'no service worker became ready' };
+      for (let i = 0; i < 150 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 100));
+      const keys = (await caches.keys()).filter((k) => k.startsWith('tunerun-'));
+      const cache = await caches.open('tunerun-' + version);
+      const cached = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1) + new URL(r.url).search);
+      return { state: reg.active && reg.active.state, controlled: !!navigator.serviceWorker.controller, keys, cached };
+    }, second.version);
+    const wanted = ['', `tunerun.js?v=${second.version}`, `tunerun.wasm?v=${second.version}`, `tunerun.data?v=${second.version}`,
+      'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
+    const uncached = worker.cached ? wanted.filter((f) => !worker.cached.includes(f)) : wanted;
+    check('the service worker is activated, controls the page and caches the bundle under its version',
+      worker.state === 'activated' && worker.controlled && worker.keys.length === 1 &&
+        worker.keys[0] === 'tunerun-' + second.version && uncached.length === 0,
+      worker.error || `${worker.state}, ${worker.controlled ? '' : 'not '}controlling; caches ${worker.keys.join(', ')}` +
+        (uncached.length ? `; not cached: ${uncached.map((f) => f || '(the page)').join(', ')}` : ''));
+    // Chromium's own verdict, less what a test browser's throwaway profile is ("in-incognito").
+    const installable = await cdp.send('Page.getInstallabilityErrors').catch(() => null);
+    if (installable) {
+      const why = (installable.installabilityErrors || []).map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+      check('Chromium finds nothing that keeps the app from being installed', why.length === 0,
+        why.join(', ') || 'no installability errors but the test profile\'s own');
+    }
+
+    // --- Offline: a second visit with the network off plays from the saved level --------------
+    await context.setOffline(true);
+    const offline = await open(p.reloadQuery).catch((e) => ({ error: e.message }));
+    const offlineLines = session.lines;
+    check('offline, a reload draws the game', !offline.error && offline.firstFrame > 0,
+      offline.error || `first frame ${offline.firstFrame.toFixed(0)} ms after navigation`);
+    check(`offline, ${p.says(saved)}`, p.expect(offlineLines, saved));
+    const offlineTap = await tap(table.tap);
+    check(`offline, a tap on the start screen raises ${table.tap.event}`, offlineTap.ok);
+    const offlineProblems = session.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|net::/.test(e));
+    check('offline, no page errors or game errors', offlineProblems.length === 0, offlineProblems.slice(0, 3).join(' | '));
+    await context.setOffline(false);
+
     for (const bad of BAD_LINKS) {
       const q = queryString(bad.query);
       await page.goto(server.url + q);
@@ -395,6 +505,12 @@ async function main() {
     check('the drawing buffer stops at twice the page\'s pixels', denseSize[0] === dw && denseSize[1] === dh,
       `${denseSize[0]}x${denseSize[1]} at a pixel ratio of 3, want ${dw}x${dh}`);
     await dense.close();
+
+    // --- An update: a new bundle on the server replaces the old one at the next visit --------
+    await checkUpdate(browser);
+
+    // --- Start-up against the floor: a bare WebGL2 page on the same canvas ------------------
+    measures.startup = await measureStartup(browser, server);
   } catch (e) {
     check('the browser test ran to the end', false, e.message);
   } finally {
@@ -407,9 +523,9 @@ async function main() {
   let raw = 0, gz = 0;
   for (const r of sizes) {
     raw += r.raw; gz += r.gz;
-    console.log(`  ${r.f.padEnd(13)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
+    console.log(`  ${r.f.padEnd(28)} ${String(r.raw).padStart(9)} B  ${String(r.gz).padStart(9)} B`);
   }
-  console.log(`  ${'all'.padEnd(13)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
+  console.log(`  ${'all'.padEnd(28)} ${String(raw).padStart(9)} B  ${String(gz).padStart(9)} B`);
   // A size, not a timing: the same build gives the same bytes, so the budget is a check.
   check('the bundle is within its budget', raw <= BUDGET.raw && gz <= BUDGET.gz,
     `${(raw / 1e6).toFixed(2)} MB raw, ${(gz / 1e6).toFixed(2)} MB gzipped; at most ${BUDGET.raw / 1e6} MB and ` +
@@ -418,6 +534,18 @@ async function main() {
   const fps = (v) => (v === undefined ? '-' : `${v.toFixed(1)} frames/s`);
   console.log(`time from navigation: run set up ${ms(measures.started)}, first frame drawn ${ms(measures.firstFrame)}` +
     ` (after a reload: ${ms(measures.reloadFirstFrame)})`);
+  const st = measures.startup;
+  if (st) {
+    const row = (name, v) => `  ${name.padEnd(44)} ${v.length ? `${Math.min(...v).toFixed(0).padStart(4)} ` +
+      `${median(v).toFixed(0).padStart(4)} ${Math.max(...v).toFixed(0).padStart(4)} ms` : '-'}`;
+    console.log(`start-up in fresh browser contexts, ${st.floor.length} rounds alternating (min median max, from navigation):`);
+    console.log(row('bare WebGL2 page, first frame (the floor)', st.floor));
+    console.log(row("the game's launch screen on the canvas", st.launch));
+    console.log(row("the game's own first frame (launch screen)", st.first));
+    const ratio = (v) => (v.length && st.floor.length ? (median(v) / median(st.floor)).toFixed(2) : '-');
+    console.log(`  over the floor: launch screen ${ratio(st.launch)}, the game's own first frame ${ratio(st.first)}` +
+      ' (goal: at most 1.5)');
+  }
   const step = (v) => (v === undefined ? '-' : `${v.toFixed(1)} ms`);
   console.log(`frame rate (headless Chromium, software WebGL): ${fps(measures.fpsPhone)} at 780x1688, ` +
     `${fps(measures.fps)} at 720x1280`);
@@ -428,6 +556,91 @@ async function main() {
   console.log(failed.length ? `\nweb test: FAILED ${failed.length} of ${results.length} checks`
     : `\nweb test: all ${results.length} checks passed`);
   process.exit(failed.length ? 1 : 0);
+}
+
+// A visit, then a new bundle on the server (its version changed, as a rebuild changes it), then the
+// next visit: it plays the new bundle, the new worker takes over and the old version's cache goes,
+// and with the network off the new version plays. On a copy of the bundle, served on a port (an
+// origin, a worker) of its own.
+async function checkUpdate(browser) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tunerun-web-update-'));
+  const server = await (async () => {
+    for (const f of BUNDLE_FILES) {
+      fs.mkdirSync(path.dirname(path.join(copy, f)), { recursive: true });
+      fs.copyFileSync(path.join(BUNDLE, f), path.join(copy, f));
+    }
+    return serve(copy);
+  })();
+  const context = await browser.newContext({ viewport: { width: SMALL.width, height: SMALL.height }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const visit = async () => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.tunerunFirstFrame !== undefined, null, { timeout: LOAD_TIMEOUT_MS });
+      return page.evaluate(() => window.tunerunVersion);
+    };
+    const cachesNow = () => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('tunerun-')));
+    const waitForCaches = async (want) => {
+      let keys = [];
+      for (const end = Date.now() + 15000; Date.now() < end; await sleep(100)) {
+        keys = await cachesNow();
+        if (keys.length === 1 && keys[0] === want) break;
+      }
+      return keys;
+    };
+    const v1 = await visit();
+    const before = await waitForCaches('tunerun-' + v1);
+    // The new bundle: every place the old version is written, as the build writes it.
+    const v2 = [...v1].reverse().join('') === v1 ? v1 + 'x' : [...v1].reverse().join('');
+    for (const f of ['index.html', 'sw.js']) {
+      const file = path.join(copy, f);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(v1).join(v2));
+    }
+    const next = await visit();
+    const after = await waitForCaches('tunerun-' + v2);
+    check('after a new bundle, the next visit plays it and its worker replaces the old cache',
+      before[0] === 'tunerun-' + v1 && next === v2 && after.length === 1 && after[0] === 'tunerun-' + v2,
+      `version ${v1} (caches ${before.join(', ')}), then ${next} (caches ${after.join(', ')})`);
+    await context.setOffline(true);
+    const offline = await visit().catch((e) => e.message);
+    await context.setOffline(false);
+    check('offline after the update, the new version plays', offline === v2, `version ${offline}`);
+    check('the update raised no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// The first frames after navigation, in fresh browser contexts (a first visit: nothing cached, no
+// worker, no saved progress), alternating the bare page and the game round by round.
+async function measureStartup(browser, server) {
+  const out = { floor: [], launch: [], first: [] };
+  for (let r = 0; r < STARTUP_ROUNDS; r++) {
+    for (const kind of r % 2 ? ['game', 'floor'] : ['floor', 'game']) {
+      const context = await browser.newContext({
+        viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.deviceScaleFactor,
+        hasTouch: true, isMobile: true,
+      });
+      const page = await context.newPage();
+      await page.goto(server.url + (kind === 'floor' ? 'floor.html' : ''));
+      const got = await page.waitForFunction((k) => (k === 'floor' ? window.floorFirstFrame : window.tunerunFirstFrame) !== undefined,
+        kind, { timeout: LOAD_TIMEOUT_MS })
+        .then(() => page.evaluate(() => ({ floor: window.floorFirstFrame, launch: window.tunerunLaunchFrame,
+          first: window.tunerunFirstFrame, w: document.getElementById('canvas').width })), () => null);
+      await context.close();
+      if (!got) continue;
+      if (kind === 'floor') out.floor.push(got.floor);
+      else {
+        if (got.launch !== undefined) out.launch.push(got.launch);
+        out.first.push(got.first);
+      }
+    }
+  }
+  return out;
 }
 
 main().catch((e) => {

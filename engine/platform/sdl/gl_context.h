@@ -58,7 +58,9 @@ struct WindowOptions {
     int height = 1280;
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4;  // 0 for none; dropped if the driver refuses it
+    // Samples a pixel of the renderer's smoothing buffer once the first frame is shown (0: none;
+    // dropped where the GL cannot); the window's own drawable is single-sampled.
+    int msaaSamples = 4;
 };
 
 // An offscreen drawable of w x h pixels. Null with the reason in `error` if no GLES 3.0 context

@@ -1,12 +1,42 @@
 #include "engine/platform/sdl/sdl_audio.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/audio/audio_service.h"
 
 namespace engine::platform {
 
 namespace {
+// While SDL looks for a device, standard error goes nowhere: on a machine without one, the sound
+// libraries under SDL (ALSA's card search above all) write a screenful of their own errors there,
+// which tell a player nothing that the game's one line does not. Only the main thread writes to
+// standard error meanwhile, and it is busy here.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // SDL's audio thread: the only caller of Render while the device runs.
 void Callback(void* user, Uint8* stream, int bytes) {
     auto* audio = static_cast<AudioService*>(user);
@@ -16,8 +46,10 @@ void Callback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(AudioService& service, std::string* error) {
+    QuietStderr quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+        service.SetNoDevice();
         return nullptr;
     }
     SDL_AudioSpec want{}, have{};
@@ -31,6 +63,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(AudioService& service, std::string* err
     if (dev == 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        service.SetNoDevice();
         return nullptr;
     }
     // Before the callback first runs: the sounds are made at the device's rate.

@@ -15,7 +15,9 @@ namespace engine::platform {
 
 class SdlAudio {
 public:
-    // Null, with the reason in `error`, when no device can be opened.
+    // Null, with the reason in `error`, when no device can be opened; the service then knows it
+    // has none (AudioService::NoDevice). The sound libraries' own complaints are kept off
+    // standard error: the caller says it once, in a line of its own.
     static std::unique_ptr<SdlAudio> Open(AudioService& service, std::string* error);
     ~SdlAudio();
     // While the game waits (its window hidden or unfocused) the device is paused too.

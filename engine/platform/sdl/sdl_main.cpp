@@ -45,10 +45,10 @@ int RunWithPlatform(GameRun& run) {
     const RunOptions& o = run.Options();
     std::string error;
     std::unique_ptr<platform::GlSurface> surface;
+    platform::WindowOptions wo;
     if (o.headless) {
         surface = platform::CreateOffscreenSurface(o.width, o.height, &error);
     } else {
-        platform::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         surface = platform::CreateWindowSurface(wo, &error);
@@ -67,15 +67,28 @@ int RunWithPlatform(GameRun& run) {
     }
     startup::Mark("renderer ready");
 
-    // Sound only with a window: headless runs, screenshots or not, stay silent. The device opens
-    // once the first frame is on the screen: finding it (a sound server's connection, ALSA's
-    // search for a card) can take a tenth of a second, which the first picture need not wait for,
-    // and the start screen plays nothing in its first frame.
+    // Sound only with a window: headless runs, screenshots or not, stay silent.
     std::unique_ptr<platform::SdlAudio> audio;
-    bool audioToOpen = !o.headless;
-
     LoopFeed feed(loop);
-    bool reported = false;  // --startup-time, after the first frame is on the screen
+    if (!o.headless) {
+        // The window's first picture is the launch screen (the start-up scene), drawn before the
+        // first frame loads the splash or the player's level, which it need not wait for.
+        surface->PumpEvents(feed);
+        loop.DrawLaunchFrame();
+        surface->SwapBuffers();
+        startup::Mark("first frame drawn");
+        if (o.startupTime) std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
+        // Then, while it shows, what it did not need. The sound device: finding it (a sound
+        // server's connection, ALSA's search for a card) can take a tenth of a second, and the
+        // first frames play nothing.
+        loop.AfterFirstPicture(wo.msaaSamples);
+        std::string why;
+        audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
+        if (!audio) std::fprintf(stderr, "tunerun: no sound device, playing without sound (%s)\n", why.c_str());
+    }
+    // Headless screenshots: the first frame drawn is the game's first (it draws only the frames
+    // it saves, and the launch screen is none of them).
+    bool reported = !o.headless;
     FrameClock clock;
     clock.Restart(Seconds(std::chrono::steady_clock::now()));
     while (true) {
@@ -98,14 +111,6 @@ int RunWithPlatform(GameRun& run) {
             reported = true;
             startup::Mark("first frame drawn");
             std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
-        }
-        if (audioToOpen) {
-            audioToOpen = false;
-            std::string why;
-            audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
-            if (!audio) std::fprintf(stderr, "tunerun: playing without sound (%s)\n", why.c_str());
-            // The game was not running meanwhile: its next frame is a frame, not the wait.
-            clock.Restart(Seconds(std::chrono::steady_clock::now()));
         }
         if (!more) break;
         if (o.headless) {

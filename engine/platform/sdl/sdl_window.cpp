@@ -93,12 +93,10 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    // Offscreen frames are read back by tests and screenshots, so they stay single-sampled and
-    // exact; windows smooth their edges.
-    if (!offscreen && opt.msaaSamples > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, opt.msaaSamples);
-    }
+    // The drawable itself is single-sampled, offscreen and in windows alike: a multisampled window
+    // costs a software renderer as much again as the bare window to open and to show its first
+    // picture. Windows smooth their edges through the renderer's own multisampled buffer
+    // (Renderer::SetSamples), made once the first frame is on the screen.
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -131,15 +129,6 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     }
     s->window_ = win;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    if (!ctx && !offscreen && opt.msaaSamples > 0) {
-        // Some drivers make no multisampled context; a plain one is better than none.
-        SDL_DestroyWindow(win);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        s->window_ = win;
-        ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-    }
     if (!ctx) {
         if (error) *error = std::string("SDL_GL_CreateContext (GLES 3.0) with driver ") +
                             SDL_GetCurrentVideoDriver() + ": " + SDL_GetError();

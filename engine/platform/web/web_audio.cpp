@@ -50,7 +50,10 @@ void StartWebAudio(AudioService& service) {
         Module.tunerunAudio = a;
         return ctx.sampleRate;
     });
-    if (rate <= 0) return;
+    if (rate <= 0) {
+        service.SetNoDevice();  // the sound switch says so
+        return;
+    }
     // Before the node first asks for samples: the sounds are made at the context's rate.
     service.Open(rate);
     g_audio = &service;

@@ -2,8 +2,9 @@
 // honoured, resized with the window), touch, mouse and keys from emscripten's html5 API handed
 // to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, sound
 // through Web Audio from the first tap (web_audio.cpp), the settings store kept in the browser's
-// persistent storage (IndexedDB through IDBFS at /data), and the browser's frame callback
-// running the loop's frame.
+// persistent storage (IndexedDB through IDBFS at /data, read back before main by web/pre.js), and
+// the browser's frame callback running the loop's frame. The canvas's first picture is the launch
+// screen, drawn before the first frame loads the splash or the saved level.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,6 +18,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
 #include "engine/audio/audio_service.h"
+#include "engine/core/startup_clock.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/platform_main.h"
 #include "engine/platform/web/web_audio.h"
@@ -27,13 +29,12 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-std::function<int()> g_body;
 // Lives as long as the page: the browser's callbacks use it after RunWithPlatform returns.
 std::unique_ptr<FrameLoop> g_loop;
 FrameClock g_clock;
 bool g_settingsDirty = false;
 bool g_syncing = false;
-bool g_drewFirstFrame = false;
+bool g_afterFirstPicture = false;
 int g_width = 0, g_height = 0;
 double g_dpr = 1;
 // Phones report device pixel ratios of 3 and more; a drawing buffer that large costs a software
@@ -51,7 +52,11 @@ void ResizeCanvas() {
     if (w == g_width && h == g_height) return;
     g_width = w;
     g_height = h;
-    emscripten_set_canvas_element_size(kCanvas, w, h);
+    // The page sized the drawing buffer already when it drew the launch screen; setting a canvas's
+    // size, even to the one it has, throws its picture away and remakes the buffer.
+    int now[2] = {0, 0};
+    emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
+    if (now[0] != w || now[1] != h) emscripten_set_canvas_element_size(kCanvas, w, h);
     if (g_loop) g_loop->Resize(w, h);
 }
 
@@ -121,19 +126,20 @@ void SyncSettings() {
 
 void Frame(void*) {
     if (!g_loop) return;
+    if (!g_afterFirstPicture) {
+        // The launch screen is on the page by now. What it did not need comes before the first
+        // frame: the shaders it did not draw with (the browser smooths the canvas itself), and the
+        // sound, whose context waits for the player's first tap anyway.
+        g_afterFirstPicture = true;
+        g_loop->AfterFirstPicture(0);
+        platform::StartWebAudio(g_loop->Run().GetRuntime().Get<AudioService>());
+        g_clock.Restart(emscripten_get_now() / 1000.0);
+    }
     // A tab that was in the background comes back with one slow frame (the clock's clamp).
     const double dt = g_clock.Tick(emscripten_get_now() / 1000.0);
     ResizeCanvas();
     const bool more = g_loop->Frame(dt);
     SyncSettings();
-    if (!g_drewFirstFrame) {
-        // The page's load-time measure ends here, when the first picture is on the canvas.
-        g_drewFirstFrame = true;
-        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-        // The sound is made after the first picture: the context waits for the player's first
-        // tap anyway, and the start screen plays nothing before it.
-        if (g_loop) platform::StartWebAudio(g_loop->Run().GetRuntime().Get<AudioService>());
-    }
     if (!more) {
         emscripten_cancel_main_loop();
         // The page's handlers test g_loop: none of them reaches the ended run.
@@ -147,31 +153,15 @@ void Frame(void*) {
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void tunerun_web_synced() { g_syncing = false; }
-EMSCRIPTEN_KEEPALIVE void tunerun_web_ready() {
-    // The saved data is back in /data: start the run.
-    auto body = std::move(g_body);
-    body();
-}
 }
 
 int PlatformStart(RunOptions& options, std::function<int()> body) {
+    // The saved data is back in /data already (web/pre.js held main until it was): the run starts
+    // at once. Starting the frame loop leaves main by throwing 'unwind' (the browser's stand-in
+    // for a loop that never returns), which the runtime takes as no error.
     if (options.dataDir.empty()) options.dataDir = "/data";
     if (options.contentDir.empty()) options.contentDir = "/content";
-    g_body = std::move(body);
-    EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function(err) {
-            if (err) console.error('tunerun: could not read saved progress: ' + err);
-            // Starting the frame loop leaves the run's start-up by throwing 'unwind' (the
-            // browser's stand-in for a loop that never returns); it is no error.
-            try {
-                Module.ccall('tunerun_web_ready', null, [], []);
-            } catch (e) {
-                if (e !== 'unwind') throw e;
-            }
-        });
-    });
+    body();
     return 0;
 }
 
@@ -184,12 +174,16 @@ int RunWithPlatform(GameRun& run) {
     attrs.alpha = EM_FALSE;
     attrs.antialias = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // tests read the canvas back after the frame
+    // The renderer is plain WebGL2: enabling every extension the browser offers (emscripten's
+    // default) costs a round trip to the GPU process each, before the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
     if (ctx <= 0) {
         std::fprintf(stderr, "tunerun: this browser cannot make a WebGL2 context\n");
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);
+    startup::Mark("window open");
     ResizeCanvas();
     Runtime& rt = run.GetRuntime();
     std::string error;
@@ -197,6 +191,7 @@ int RunWithPlatform(GameRun& run) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     }
+    startup::Mark("renderer ready");
     // A page is left by closing its tab: the game offers no quit of its own.
     rt.SetCanQuit(false);
     // The browser can only buzz: each strength is a pulse of its own length (none where the
@@ -223,6 +218,14 @@ int RunWithPlatform(GameRun& run) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
 
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+    // The first picture: the launch screen (the start-up scene), before the first frame loads the
+    // splash or the player's level. The page's load-time measure ends here.
+    g_loop->DrawLaunchFrame();
+    startup::Mark("first frame drawn");
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    // On the console (standard output there): the page's clock starts at the navigation, this one
+    // when the code's statics were set up.
+    if (run.Options().startupTime) std::printf("tunerun: start-up: %s\n", startup::Report().c_str());
     // Does not return: the browser calls Frame once per display refresh from here on.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
     return 0;

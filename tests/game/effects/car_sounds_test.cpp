@@ -184,6 +184,23 @@ TEST_F(Sounds, TheSwitchIsStoredAndObeyed) {
     EXPECT_NE(world->Get<engine::UIImage>("Toggle")->GetColor(), off);  // green on, grey off
 }
 
+// A desktop without a sound card: the platform found no device, and the switch says so instead of
+// showing a choice that does nothing; a tap leaves the stored choice for a launch with a device.
+TEST_F(Sounds, WithoutADeviceTheSwitchSaysSoAndKeepsTheStoredChoice) {
+    Make([](engine::SettingsStore& s) { s.SetInt("SoundStatus", 0); });
+    auto* toggle = world->Get<game::ui::SoundToggle>("Toggle");
+    auto* label = world->Get<engine::TextLabel>("Toggle");
+    ASSERT_NE(toggle, nullptr);
+    const engine::Color off = world->Get<engine::UIImage>("Toggle")->GetColor();
+    audio->SetNoDevice();
+    for (int tap = 0; tap < 2; ++tap) {
+        toggle->Toggle();
+        EXPECT_EQ(label->Text(), "NO SOUND DEVICE") << "tap " << tap;
+        EXPECT_EQ(world->Get<engine::UIImage>("Toggle")->GetColor(), off) << "tap " << tap;  // grey
+        EXPECT_EQ(world->Settings().GetInt("SoundStatus", -1), 0) << "tap " << tap;
+    }
+}
+
 TEST(SoundTogglePrefab, ATapOnTheGamesSwitchTurnsSoundOffAndKeepsIt) {
     testsupport::ContentRuntime c;
     c.Write("prefabs/ui/sound_toggle.json", game_test::GameContentFile("prefabs/ui/sound_toggle.json"));
