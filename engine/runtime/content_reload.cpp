@@ -6,7 +6,10 @@
 // until the queued load replaces it, and if that load fails (a file saved again in between) it
 // runs on for good. They go after a single-mode load has replaced every scene made from them.
 // Only the objects that survive loads outlive that, and they may hold anything loaded before they
-// were kept: each keeps (pins) the content loaded up to then, and nothing later.
+// were kept: each keeps (pins) the content loaded up to then, and nothing later. Careful: a
+// survivor that takes hold of newer content afterwards (a data asset passed along an event and
+// kept in a member) is not covered; no survivor of the game does, and one that did would need to
+// be kept again (DontDestroyOnLoad pins anew) after taking it.
 #include <algorithm>
 
 #include "engine/data/content_files.h"
