@@ -32,6 +32,15 @@ FrameLoop::FrameLoop(GameRun& run, ScreenshotFrames screenshots) : run_(run) {
     }
 }
 
+FrameLoop::~FrameLoop() { FinishRecording(); }
+
+void FrameLoop::FinishRecording() {
+    if (!recorder_) return;
+    std::string error;
+    if (!recorder_->Close(&error)) run_.OutputFailed(error);
+    recorder_.reset();
+}
+
 Input& FrameLoop::GetInput() { return run_.GetRuntime().GetInput(); }
 
 bool FrameLoop::Start(int width, int height, MouseDrag mouseDrag, std::string* error, const std::string& fontPath) {
@@ -94,6 +103,7 @@ bool FrameLoop::Frame(double delta) {
         std::string err;
         if (!WritePng(s.file, width_, height_, pixels, &err)) run_.OutputFailed(err);
     }
+    if (!more) FinishRecording();
     return more;
 }
 

@@ -50,6 +50,8 @@ enum class MouseDrag : uint8_t { AsTouch, MouseOnly };
 class FrameLoop {
 public:
     FrameLoop(GameRun& run, ScreenshotFrames screenshots);
+    // Ends the recording (--record) if the run's last frame did not.
+    ~FrameLoop();
 
     // Attaches the renderer to the current GL context and sizes the screen. False with the reason
     // in `error` when the renderer cannot start; true with `error` set when it started without
@@ -90,6 +92,8 @@ public:
 
 private:
     Input& GetInput();
+    // The recording's last write; a failure is an output of the run that could not be written.
+    void FinishRecording();
 
     GameRun& run_;
     std::vector<ScreenshotRequest> shots_;

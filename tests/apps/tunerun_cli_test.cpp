@@ -302,8 +302,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ScreenshotLate", "--screenshot 1e308:a.png",
                               "--screenshot: expected S:FILE.png with S from 0 to 86400 seconds, got \"1e308:a.png\""},
                       BadLine{"DtZero", "--dt 0", "--dt:"},
-                      BadLine{"SizeTooSmall", "--size 10", "--size: expected WxH such as 720x1280, got \"10\""},
+                      BadLine{"SizeTooSmall", "--size 10", "--size: expected WxH such as 720x1280 (16 to 8192 each), got \"10\""},
                       BadLine{"SizeTrailing", "--size 720x1280x", "--size:"},
+                      // 2^32 + 16 once wrapped round to 16.
+                      BadLine{"SizeOverflowingAnInt", "--size 4294967312x16", "--size: expected WxH such as 720x1280 (16 to 8192 each), got \"4294967312x16\""},
+                      BadLine{"SizeSigned", "--size +720x1280", "--size:"},
+                      // An empty path was once taken as no option at all.
+                      BadLine{"InputEmpty", "--input ''", "--input: expected an input script file, got an empty path"},
+                      BadLine{"TraceEmpty", "--trace ''", "--trace: expected a file or -, got an empty path"},
+                      BadLine{"RecordEmpty", "--record ''", "--record: expected a file to write, got an empty path"},
+                      BadLine{"ContentEmpty", "--content ''", "--content: expected a folder, got an empty path"},
+                      BadLine{"DataDirEmpty", "--data-dir ''", "--data-dir: expected a folder, got an empty path"},
                       BadLine{"ScreenshotWithoutColon", "--screenshot nocolon", "--screenshot: expected S:FILE.png with S from 0 to 86400 seconds, got \"nocolon\""},
                       BadLine{"ScreenshotWithoutFile", "--screenshot 1:", "--screenshot:"},
                       BadLine{"FramesFraction", "--frames 1.5", "--frames:"},
@@ -384,9 +393,24 @@ TEST(TunerunContentTest, AStartupSceneThatFailsAfterAPrefabEndsTheRunCleanly) {
     EXPECT_EQ(r.err.rfind("tunerun: textures/bad.png:$: not a readable PNG image", 0), 0u) << r.err;
 }
 
-TEST(TunerunContentTest, MissingContentFolderExitsOne) {
+TEST(TunerunContentTest, MissingContentFolderExitsOneNamingTheFolder) {
     TempDir dir;
-    const RunResult r = Tunerun(dir, "--headless --frames 1 --content " + Quoted(dir.Path() + "/nowhere"));
-    EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_NE(r.err.find("build.json"), std::string::npos) << r.err;
+    const std::string nowhere = dir.Path() + "/nowhere";
+    dir.Write("plain-file", "x");
+    struct Case {
+        std::string folder, message;
+    };
+    const Case cases[] = {
+        {nowhere, nowhere + ": no such content folder (the folder that holds build.json)"},
+        {dir.Path() + "/plain-file", dir.Path() + "/plain-file: not a folder; the content folder is the one that holds build.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const RunResult r = Tunerun(dir, "--headless --frames 1 --content " + Quoted(c.folder));
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.err, "tunerun: " + c.message + "\n");
+        const RunResult v = Tunerun(dir, "--validate --content " + Quoted(c.folder));
+        EXPECT_EQ(v.code, 1) << v.err;
+        EXPECT_EQ(v.out, c.message + "\n");
+    }
 }
