@@ -28,7 +28,7 @@ struct RunResult {
 
 // A short headless run of the demo that records into `record`; `extra` goes on the command line.
 RunResult Record(const TempDir& dir, const std::string& record, const std::string& extra = "") {
-    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --frames 30 --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
+    const std::string cmd = Quoted(TUNERUN_FIXTURES_EXE) + " --headless --frames 30 --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
                             " --data-dir " + Quoted(dir.Path() + "/data") + " --record " + Quoted(record) + " " + extra +
                             " 2>" + Quoted(dir.Path() + "/stderr.txt");
     RunResult r;
@@ -109,7 +109,7 @@ TEST(RecordFile, AFullDiskEndsTheRunWithTheFileNamedAndExitOne) {
         "run.sh", "mount -t tmpfs -o size=16k tmpfs " + Quoted(disk) + " || exit 99\n" +
                       // Filled to the last block: a new empty file can still be made, no byte written.
                       "dd if=/dev/zero of=" + Quoted(disk + "/filler") + " bs=1k count=64 2>/dev/null\n" +
-                      Quoted(TUNERUN_EXE) + " --headless --frames 30 --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
+                      Quoted(TUNERUN_FIXTURES_EXE) + " --headless --frames 30 --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
                       " --data-dir " + Quoted(dir.Path() + "/data") + " --record " + Quoted(disk + "/bug.json") +
                       " 2>" + Quoted(dir.Path() + "/stderr.txt") + "\n");
     std::string out;
@@ -133,7 +133,7 @@ TEST(RecordFile, AKillAtAnyMomentLeavesAWholeRecording) {
         SCOPED_TRACE(i);
         std::error_code ec;
         fs::remove(rec, ec);
-        const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --seconds 3000 --content " +
+        const std::string cmd = Quoted(TUNERUN_FIXTURES_EXE) + " --headless --seconds 3000 --content " +
                                 Quoted(TUNERUN_DEMO_CONTENT_DIR) + " --data-dir " + Quoted(dir.Path() + "/data") +
                                 " --record " + Quoted(rec) + " 2>/dev/null & pid=$!; sleep 0." +
                                 std::to_string(15 + 10 * i) + "; kill -9 $pid; wait $pid";
@@ -166,7 +166,7 @@ TEST(RecordFile, AReplayKeepsToTheCommandLinesBounds) {
         const std::string script = dir.Write("rec.json", std::string(R"([{"t": 0, "run": )") + c.run + "}]");
         std::string out;
         const int code = testsupport::RunCommand(
-            "timeout 20 " + Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
+            "timeout 20 " + Quoted(TUNERUN_FIXTURES_EXE) + " --headless --content " + Quoted(TUNERUN_DEMO_CONTENT_DIR) +
                 " --data-dir " + Quoted(dir.Path() + "/data") + " --input " + Quoted(script) + " 2>" +
                 Quoted(dir.Path() + "/stderr.txt"),
             &out);

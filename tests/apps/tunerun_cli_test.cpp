@@ -28,16 +28,23 @@ struct RunResult {
     std::string err;
 };
 
-// Runs tunerun with `args`, its data folder inside `dir`.
-RunResult Tunerun(const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
+// Runs `exe` with `args`, its data folder inside `dir`.
+RunResult RunExe(const char* exe, const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
     static int n = 0;
     const std::string errFile = "stderr-" + std::to_string(++n) + ".txt";
-    const std::string cmd = Quoted(TUNERUN_EXE) + " --data-dir " + Quoted(dir.Path() + "/" + dataDir) + " " + args + " 2>" +
+    const std::string cmd = Quoted(exe) + " --data-dir " + Quoted(dir.Path() + "/" + dataDir) + " " + args + " 2>" +
                             Quoted(dir.Path() + "/" + errFile);
     RunResult r;
     r.code = testsupport::RunCommand(cmd, &r.out);
     r.err = dir.Read(errFile);
     return r;
+}
+
+// Runs tunerun with `args`. The demo content's components live with the tests, so a run that
+// plays it runs the game built with them (tunerun_fixtures).
+RunResult Tunerun(const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
+    const bool demo = args.find(TUNERUN_DEMO_CONTENT_DIR) != std::string::npos;
+    return RunExe(demo ? TUNERUN_FIXTURES_EXE : TUNERUN_EXE, dir, args, dataDir);
 }
 
 // Every line is a JSON object that begins with an integer frame `f` and a time `t`, then names
@@ -182,7 +189,7 @@ TEST_F(TunerunTest, LevelStoresAReturningPlayerBeforeTheStart) {
     content.Write("scenes/demo.json", demo.str());
     std::filesystem::copy(std::string(TUNERUN_DEMO_CONTENT_DIR) + "/materials", content.Path() + "/materials");
     content.Write("build.json", R"(["scenes/demo.json", "scenes/demo.json", "scenes/demo.json"])");
-    const RunResult r = Tunerun(dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
+    const RunResult r = RunExe(TUNERUN_FIXTURES_EXE, dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<json> lines = CheckedTrace(r.out);
     ASSERT_GE(lines.size(), 3u);
