@@ -16,7 +16,7 @@
 #include "engine/data/load_errors.h"
 #include "engine/graphics/render_service.h"
 #include "engine/particles/particle_system.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/runtime/runtime.h"
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/steering.h"

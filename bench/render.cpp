@@ -22,7 +22,7 @@
 // glm header seen first would build glm types with a different calling convention.
 #include "engine/graphics/render_service.h"
 #include "engine/particles/particle_system.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"

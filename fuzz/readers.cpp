@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/data/asset_store.h"
 #include "engine/data/load_errors.h"
 #include "engine/data/content_files.h"
+#include "engine/data/texture_asset.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/texture.h"
@@ -111,7 +113,20 @@ void ReadAsset(const char* rel, const uint8_t* data, size_t size) {
 
 void ReadDataAsset(const uint8_t* data, size_t size) { ReadAsset("data/fuzz.json", data, size); }
 void ReadMaterial(const uint8_t* data, size_t size) { ReadAsset("materials/fuzz.mat.json", data, size); }
-void ReadTexture(const uint8_t* data, size_t size) { ReadAsset("textures/fuzz.png", data, size); }
+// Only a PNG of at most Texture::kMaxSide a side loads: no other format reaches a decoder.
+void ReadTexture(const uint8_t* data, size_t size) {
+    const char* rel = "textures/fuzz.png";
+    Place(rel, data, size);
+    engine::Runtime rt(Config());
+    engine::LoadErrors errors;
+    auto* asset = dynamic_cast<engine::TextureAsset*>(rt.Assets().Load(rel, errors, rel));
+    CheckErrors(errors, asset == nullptr, rel);
+    if (!asset) return;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) Broken("a texture loaded from bytes that are no PNG");
+    if (asset->Width() > engine::Texture::kMaxSide || asset->Height() > engine::Texture::kMaxSide)
+        Broken("a texture larger than the bound loaded");
+}
 void ReadAtlas(const uint8_t* data, size_t size) { ReadAsset("textures/fuzz.atlas.json", data, size); }
 
 void ReadBuildList(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
-// tunerun: the game's one executable. Parses the command line and hands the run to the
-// headless loop, the desktop window or the browser.
+// tunerun: the game's one executable. Parses the command line and hands the run to a platform
+// backend (engine/platform/platform.h): headless, the desktop window or the browser.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,8 +7,7 @@
 #include "engine/app/game_run.h"
 #include "engine/app/run_options.h"
 #include "engine/core/startup_clock.h"
-#include "engine/platform/headless/headless_loop.h"
-#include "engine/platform/platform_main.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/scene_loader.h"
 
 namespace {
@@ -47,8 +46,7 @@ int main(int argc, char** argv) {
         } else {
             engine::startup::Mark("run set up");
             // In the browser RunWithPlatform does not come back: the page's frame loop takes over.
-            rc = options.headless && options.screenshots.empty() ? engine::RunHeadless(*g_run)
-                                                                 : engine::RunWithPlatform(*g_run);
+            rc = options.headless ? engine::RunHeadless(*g_run) : engine::RunWithPlatform(*g_run);
             rc = g_run->Finish(rc);
         }
         // Every way out ends the run (and its hooks) here, before the program's statics go: the

@@ -22,8 +22,8 @@ void FrameClock::Restart(double now) {
     last_ = now;
 }
 
-FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
-    if (screenshots) shots_ = run.Options().screenshots;
+FrameLoop::FrameLoop(GameRun& run, ScreenshotFrames screenshots) : run_(run) {
+    if (screenshots == ScreenshotFrames::Saved) shots_ = run.Options().screenshots;
     if (!run.Options().recordFile.empty()) {
         recorder_ = std::make_unique<InputRecorder>(run.Options().recordFile, run.Options().seed, run.FrameDelta());
         const GameArea area = FitGameArea(run.Options().width, run.Options().height);
@@ -32,13 +32,22 @@ FrameLoop::FrameLoop(GameRun& run, bool screenshots) : run_(run) {
     }
 }
 
+FrameLoop::~FrameLoop() { FinishRecording(); }
+
+void FrameLoop::FinishRecording() {
+    if (!recorder_) return;
+    std::string error;
+    if (!recorder_->Close(&error)) run_.OutputFailed(error);
+    recorder_.reset();
+}
+
 Input& FrameLoop::GetInput() { return run_.GetRuntime().GetInput(); }
 
-bool FrameLoop::Start(int width, int height, bool mouseDragAsTouch, std::string* error, const std::string& fontPath) {
+bool FrameLoop::Start(int width, int height, MouseDrag mouseDrag, std::string* error, const std::string& fontPath) {
     auto& rs = run_.GetRuntime().Get<RenderService>();
     if (!rs.Attach(error, fontPath)) return false;
     Resize(width, height);
-    GetInput().SetMouseDragAsTouch(mouseDragAsTouch);
+    GetInput().SetMouseDragAsTouch(mouseDrag == MouseDrag::AsTouch);
     return true;
 }
 
@@ -94,6 +103,7 @@ bool FrameLoop::Frame(double delta) {
         std::string err;
         if (!WritePng(s.file, width_, height_, pixels, &err)) run_.OutputFailed(err);
     }
+    if (!more) FinishRecording();
     return more;
 }
 

@@ -40,16 +40,23 @@ private:
 
 enum class PointerPhase : uint8_t { Down, Move, Up, Cancel };
 
+// Whether a loop saves the --screenshot frames: the backends that draw to a surface they can read
+// back do (a window, an offscreen surface); the browser's canvas does not.
+enum class ScreenshotFrames : uint8_t { Saved, NotSaved };
+// Whether a mouse drag also plays as a touch of finger 0 (a window or a page, where the mouse
+// stands in for a finger), or only as the mouse (a headless run, whose input scripts say which).
+enum class MouseDrag : uint8_t { AsTouch, MouseOnly };
+
 class FrameLoop {
 public:
-    // `screenshots`: whether this loop saves the --screenshot frames (the backends that draw to a
-    // surface they can read back).
-    FrameLoop(GameRun& run, bool screenshots);
+    FrameLoop(GameRun& run, ScreenshotFrames screenshots);
+    // Ends the recording (--record) if the run's last frame did not.
+    ~FrameLoop();
 
     // Attaches the renderer to the current GL context and sizes the screen. False with the reason
     // in `error` when the renderer cannot start; true with `error` set when it started without
     // its default font (text then draws nothing).
-    bool Start(int width, int height, bool mouseDragAsTouch, std::string* error,
+    bool Start(int width, int height, MouseDrag mouseDrag, std::string* error,
                const std::string& fontPath = kDefaultFontPath);
     // The drawable's new size in pixels: the renderer and the input follow it. The game plays in
     // the part of it that FitGameArea gives (game_area.h).
@@ -85,6 +92,8 @@ public:
 
 private:
     Input& GetInput();
+    // The recording's last write; a failure is an output of the run that could not be written.
+    void FinishRecording();
 
     GameRun& run_;
     std::vector<ScreenshotRequest> shots_;

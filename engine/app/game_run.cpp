@@ -8,6 +8,7 @@
 #include "engine/app/game_area.h"
 #include "engine/app/hot_reload.h"
 #include "engine/app/input_recorder.h"
+#include "engine/app/save_notice.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/graphics/camera.h"
@@ -94,7 +95,7 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         if (rec.size) std::tie(options_.width, options_.height) = *rec.size;
         if (rec.dt) options_.dt = *rec.dt;
     }
-    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, error)) {
+    if (!options_.recordFile.empty() && !InputRecorder::CheckWritable(options_.recordFile, options_.inputFile, error)) {
         *exitCode = 2;
         return false;
     }
@@ -127,6 +128,8 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         runtime_->Settings().Open(options_.dataDir, &warning);
         if (!warning.empty()) runtime_->Log("warning", warning);
     }
+    // From here on a failed save is shown to the player, the launch's own writes included.
+    saveNotice_ = std::make_unique<SaveNotice>(*runtime_);
 
     // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
     // other way round from its value: 1 means the first run is over.
@@ -144,7 +147,10 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
         *exitCode = 1;
         return false;
     }
-    if (options_.hotReload) hotReload_ = std::make_unique<HotReload>(*runtime_);
+    if (options_.hotReload) {
+        hotReload_ = std::make_unique<HotReload>(*runtime_);
+        runtime_->SetLoadFailureHandler([this](const std::vector<std::string>& e) { hotReload_->LoadFailed(e); });
+    }
     // The start-up scene has read the stored level by now; a game that found no level at that
     // index stored the one it plays instead, and the player should hear of it.
     if (options_.level) {
@@ -165,9 +171,16 @@ int GameRun::Finish(int exitCode) {
         Warn("--until " + options_.until + ": no event of that name was raised in this run");
     for (size_t i = 0; tracing_ && i < watchSeen_.size(); ++i)
         if (!watchSeen_[i]) Warn("--watch " + options_.watch[i] + ": no object of that name or path was found in this run");
+    const bool unsaved = runtime_ && runtime_->Settings().LastSaveFailed();
+    saveNotice_.reset();
     std::string traceError;
     if (!EndScenesAndTrace(&traceError)) OutputFailed(traceError);
     if (outputFailed_ && exitCode == 0) exitCode = 1;
+    if (unsaved && exitCode == 0) {
+        std::fprintf(stderr, "tunerun: the progress could not be saved: the last save of the settings failed "
+                             "(the error above says why)\n");
+        exitCode = kExitProgressNotSaved;
+    }
     exitCode_ = exitCode;
     return exitCode;
 }
@@ -224,6 +237,7 @@ bool GameRun::Step(double realDelta) {
     if (hasScript_) script_.Apply(now_, runtime_->GetInput());
     if (autoplay_) autoplay_(*runtime_, now_);
     runtime_->Frame(float(dt), exactTimes ? now_ : -1);
+    if (saveNotice_) saveNotice_->Update(now_ + dt);
     WriteWatchLines();
     ++frame_;
     // The start of the next frame: the window's screenshots are matched against it before the

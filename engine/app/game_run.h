@@ -17,6 +17,7 @@
 namespace engine {
 
 class HotReload;
+class SaveNotice;
 
 class GameRun {
 public:
@@ -25,6 +26,9 @@ public:
 
     // Exit status when Setup fails: 1 for content, 2 for the command line.
     bool Setup(std::string* error, int* exitCode);
+    // The exit status of a run whose last save of the settings store failed: the game went on,
+    // but the player's progress is not all on disk.
+    static constexpr int kExitProgressNotSaved = 3;
     // One frame with the given unscaled delta (the fixed --dt when given). Returns false when
     // the run should stop.
     bool Step(double realDelta);
@@ -32,7 +36,8 @@ public:
     // The end of the run, on every way out of the platform's loop: warns of --until and --watch
     // names that never came up in the run, ends the scenes, then closes the trace. Returns the
     // exit status: the platform's `exitCode`, or 1 when an output of the run could not be
-    // written. Nothing but Options() and ExitCode() may be used after it.
+    // written, or kExitProgressNotSaved when the last save of the progress failed. Nothing but
+    // Options() and ExitCode() may be used after it.
     int Finish(int exitCode);
     // An output of the run (a screenshot) could not be written: says so, naming the file, and
     // the run will exit 1.
@@ -65,6 +70,7 @@ private:
     bool hasScript_ = false;
     std::function<void(Runtime&, double)> autoplay_;
     std::unique_ptr<HotReload> hotReload_;  // --hot-reload
+    std::unique_ptr<SaveNotice> saveNotice_;
     std::map<std::string, int> startSettings_;
     std::vector<bool> watchSeen_;  // per --watch name: found in some frame
     long long frame_ = 0;

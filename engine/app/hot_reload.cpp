@@ -1,5 +1,7 @@
 #include "engine/app/hot_reload.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/app/error_banner.h"
@@ -34,14 +36,18 @@ HotReload::HotReload(Runtime& runtime) : runtime_(runtime) { stamps_ = Scan(); }
 
 std::map<std::string, HotReload::Stamp> HotReload::Scan() const {
     std::map<std::string, Stamp> out;
-    std::error_code ec;
-    const fs::path root = runtime_.Config().contentDir;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    const std::string root = runtime_.Config().contentDir + "/";
+    for (const std::string& rel : runtime_.ContentFilesInUse()) {
+        if (fs::path(rel).extension() != ".json") continue;  // pictures are not read again
+        struct stat st {};
         Stamp s;
-        s.modified = int64_t(it->last_write_time(ec).time_since_epoch().count());
-        s.size = it->file_size(ec);
-        out[it->path().lexically_relative(root).generic_string()] = s;
+        if (::stat((root + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            s.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            s.size = uintmax_t(st.st_size);
+        } else {
+            s.modified = -1;  // missing (or no file): its coming is a change
+        }
+        out[rel] = s;
     }
     return out;
 }
@@ -51,15 +57,20 @@ void HotReload::Poll(double now) {
     nextPoll_ = now + kPollSeconds;
     std::map<std::string, Stamp> stamps = Scan();
     if (stamps == stamps_) return;
+    // A file the game asked for since the last look is watched from now on; only a file that was
+    // watched then and differs now is a change.
     std::string changed;
     for (const auto& [path, stamp] : stamps)
-        if (auto it = stamps_.find(path); it == stamps_.end() || it->second != stamp)
+        if (auto it = stamps_.find(path); it != stamps_.end() && it->second != stamp)
             changed += (changed.empty() ? "" : ", ") + path;
     stamps_ = std::move(stamps);
-    if (changed.empty()) return;  // only a file that no scene can use has gone
+    if (changed.empty()) return;
 
     std::vector<std::string> errors;
-    if (runtime_.ReloadContent(&errors)) {
+    const bool reloaded = runtime_.ReloadContent(&errors);
+    // The files the check named are watched from what it found (a missing one, from its absence).
+    stamps_ = Scan();
+    if (reloaded) {
         runtime_.Log("log", "hot reload: " + changed + " changed; the level starts again");
         HideErrors();
         return;
@@ -67,6 +78,11 @@ void HotReload::Poll(double now) {
     if (errors.empty()) return;  // no scene is loaded yet
     runtime_.Log("error", "hot reload: " + changed + " changed and does not load; the level goes on as it was");
     for (const std::string& e : errors) runtime_.Log("error", e);
+    ShowErrors(errors);
+}
+
+void HotReload::LoadFailed(const std::vector<std::string>& errors) {
+    runtime_.Log("error", "hot reload: a scene does not load; the level goes on as it was");
     ShowErrors(errors);
 }
 

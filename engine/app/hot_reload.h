@@ -4,9 +4,14 @@
 // errors go to the log and onto the screen, in a banner below the top buttons that names the
 // object beside each JSON path (error_banner.h), until a save loads again.
 //
-// The content folder's JSON files are looked at a few times a second (their modification times
-// and sizes), from the frame loop: cheap for a content folder's few hundred files, and the same
-// on every platform.
+// The JSON files the game has used or looked for (the build list, its scenes, every prefab and
+// asset asked for, also those missing or broken: Runtime::ContentFilesInUse) are looked at a few
+// times a second (their modification times and sizes), from the frame loop: the cost is that of
+// the level's own few hundred files however many others the folder holds, and the same on every
+// platform. A file the game has not asked for yet cannot matter to what runs.
+//
+// A level that stops loading after its check passed (an editor saving in place, in two writes)
+// or a next level that does not load shows its errors here too, and the level goes on.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +37,13 @@ public:
     void Poll(double now);
     // The errors on screen now (empty when the last reload loaded).
     const std::string& ShownErrors() const { return shown_; }
+    // A scene load failed as the game ran (Runtime::SetLoadFailureHandler): the errors go on the
+    // screen, and the running level stays.
+    void LoadFailed(const std::vector<std::string>& errors);
 
 private:
     struct Stamp {
-        int64_t modified = 0;
+        int64_t modified = 0;  // nanoseconds; -1 when there is no such file
         uintmax_t size = 0;
         bool operator==(const Stamp& o) const { return modified == o.modified && size == o.size; }
         bool operator!=(const Stamp& o) const { return !(*this == o); }

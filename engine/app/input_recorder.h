@@ -7,8 +7,12 @@
 //
 // The mouse's main button plays as finger 0 (the desktop's mouse drag steers as a touch); a
 // touch the system cancels is written as lifted where it last was. The file is written again,
-// whole, once a second while something new happened, and when the recorder closes, so a run
-// that crashes still leaves its script up to the last second.
+// whole, once a second while something new happened, and when the run ends, so a run that
+// crashes still leaves its script up to the last second. Like the settings store, every write
+// goes to FILE.part and is renamed over FILE, so a reader (or a kill) never finds half a script;
+// a write that fails is said once and tried again at the next, and the last one decides whether
+// the run ends well. Only a regular file or a new one is written: a FIFO would block the start,
+// a device or a link would be written through.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +33,11 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Whether the file can be written (made empty); the message names the file.
-    static bool CheckWritable(const std::string& path, std::string* error);
+    // Whether the recording can go to `path`: a regular file or none yet (not a link, a FIFO, a
+    // device or a folder), in a folder where its .part file can be made, and not the input script
+    // `inputPath` (which the recording would replace). Nothing is written to `path` yet. The
+    // message names the file.
+    static bool CheckWritable(const std::string& path, const std::string& inputPath, std::string* error);
 
     void SetScreenSize(int width, int height);
     // The settings store as the run begins.
@@ -45,6 +52,9 @@ public:
     void FrameStepped(double delta, double now);
     // Writes the whole script now; false with a message when the file cannot be written.
     bool Write(std::string* error);
+    // The last write, at the end of the run: false with a message when the recording on disk is
+    // not the whole run. Later calls do nothing and give the first answer.
+    bool Close(std::string* error);
 
 private:
     struct Entry {
@@ -65,8 +75,11 @@ private:
     std::map<std::string, int> settings_;
     std::map<int, Vec2> fingers_;  // last position of each finger that is down (fractions)
     double lastWrite_ = 0;
-    bool dirty_ = false;
-    bool failed_ = false;  // reported once
+    bool dirty_ = true;    // the first write always comes, even for a run of no frames
+    bool failed_ = false;  // the last write failed, and it was said
+    bool closed_ = false;
+    bool closedWell_ = true;
+    std::string closeError_;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "engine/core/run_limits.h"
 
 namespace engine {
 
@@ -33,13 +36,36 @@ bool ParseLong(const char* s, long long* out) {
 // "expected ..., got "v"": the message of a value that does not fit.
 std::string Expected(const char* what, const char* v) { return std::string("expected ") + what + ", got \"" + v + "\""; }
 
-// The ranges a run can be asked for. Headless runs step as fast as they can, but a run of 1e308
-// seconds, or of 1e-300 s frames, would still never end: a day of game time, ten million frames
-// (nearly two days at 60 per second) and frames of a tenth of a millisecond are far beyond any
-// level and any test.
-constexpr double kMaxRunSeconds = 86400;
-constexpr long long kMaxFrames = 10000000;
-constexpr double kMinFrameDelta = 0.0001;
+// The ranges a run can be asked for (a recording's run step keeps to the same ones).
+constexpr double kMaxRunSeconds = run_limits::kMaxSeconds;
+constexpr long long kMaxFrames = run_limits::kMaxFrames;
+constexpr double kMinFrameDelta = run_limits::kMinFrameDelta;
+
+// WxH: two whole numbers of pixels, each in the screen's range (no number that overflows an int
+// and wraps round into it).
+bool ParseSize(const char* v, int* w, int* h) {
+    const char* x = std::strchr(v, 'x');
+    if (!x) return false;
+    long long width = 0, height = 0;
+    const std::string left(v, x);
+    if (left.empty() || x[1] == '\0' || left.find_first_not_of("0123456789") != std::string::npos ||
+        std::string(x + 1).find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (!ParseLong(left.c_str(), &width) || !ParseLong(x + 1, &height)) return false;
+    const auto inRange = [](long long n) { return n >= run_limits::kMinScreenSide && n <= run_limits::kMaxScreenSide; };
+    if (!inRange(width) || !inRange(height)) return false;
+    *w = int(width);
+    *h = int(height);
+    return true;
+}
+
+// A file or folder option's value: empty is a mistake (a shell variable that was never set), not
+// "leave it out".
+std::string SetPath(const char* v, const char* what, std::string* out) {
+    if (!*v) return std::string("expected ") + what + ", got an empty path";
+    *out = v;
+    return "";
+}
 
 // One option: its name, the value it takes as the usage shows it (null: it takes none), its line
 // of the usage (null: not listed), and how it sets the options; `set` returns "" or what is wrong
@@ -55,9 +81,9 @@ const OptionRow kOptions[] = {
     {"--headless", nullptr, "no window; simulation only (offscreen GL for --screenshot)",
      [](const char*, RunOptions& o) -> std::string { o.headless = true; return ""; }},
     {"--content", "DIR", "content folder holding build.json",
-     [](const char* v, RunOptions& o) -> std::string { o.contentDir = v; return ""; }},
+     [](const char* v, RunOptions& o) -> std::string { return SetPath(v, "a folder", &o.contentDir); }},
     {"--data-dir", "DIR", "where the settings store and the analytics log live",
-     [](const char* v, RunOptions& o) -> std::string { o.dataDir = v; return ""; }},
+     [](const char* v, RunOptions& o) -> std::string { return SetPath(v, "a folder", &o.dataDir); }},
     {"--level", "N", "start as a returning player at build index N",
      [](const char* v, RunOptions& o) -> std::string {
          long long n = 0;
@@ -68,7 +94,8 @@ const OptionRow kOptions[] = {
     {"--dt", "S", "fixed frame delta in seconds (default 1/60 headless)",
      [](const char* v, RunOptions& o) -> std::string {
          double d = 0;
-         if (!ParseDouble(v, &d) || d < kMinFrameDelta || d > 1) return Expected("seconds from 0.0001 to 1", v);
+         if (!ParseDouble(v, &d) || d < kMinFrameDelta || d > run_limits::kMaxFrameDelta)
+             return Expected("seconds from 0.0001 to 1", v);
          o.dt = d;
          return "";
      }},
@@ -93,15 +120,15 @@ const OptionRow kOptions[] = {
          return "";
      }},
     {"--input", "FILE", "play an input script",
-     [](const char* v, RunOptions& o) -> std::string { o.inputFile = v; return ""; }},
+     [](const char* v, RunOptions& o) -> std::string { return SetPath(v, "an input script file", &o.inputFile); }},
     {"--record", "FILE", "write what the player does as an input script for --input",
-     [](const char* v, RunOptions& o) -> std::string { o.recordFile = v; return ""; }},
+     [](const char* v, RunOptions& o) -> std::string { return SetPath(v, "a file to write", &o.recordFile); }},
     {"--hot-reload", nullptr, "reload the level when a scene, prefab or material file is saved",
      [](const char*, RunOptions& o) -> std::string { o.hotReload = true; return ""; }},
     {"--autoplay", nullptr, "let the built-in player play",
      [](const char*, RunOptions& o) -> std::string { o.autoplay = true; return ""; }},
     {"--trace", "FILE", "write the trace (- for standard output)",
-     [](const char* v, RunOptions& o) -> std::string { o.traceFile = v; return ""; }},
+     [](const char* v, RunOptions& o) -> std::string { return SetPath(v, "a file or -", &o.traceFile); }},
     {"--screenshot", "S:FILE.png", "save the frame drawn at S seconds (repeatable)",
      [](const char* v, RunOptions& o) -> std::string {
          const char* colon = std::strchr(v, ':');
@@ -116,9 +143,7 @@ const OptionRow kOptions[] = {
     {"--size", "WxH", "screen size in pixels (default 720x1280); wider than 3:4, the game plays in a centred 3:4 area",
      [](const char* v, RunOptions& o) -> std::string {
          int w = 0, h = 0;
-         char extra = 0;
-         if (std::sscanf(v, "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
-             return Expected("WxH such as 720x1280", v);
+         if (!ParseSize(v, &w, &h)) return Expected("WxH such as 720x1280 (16 to 8192 each)", v);
          o.width = w;
          o.height = h;
          return "";

@@ -56,7 +56,8 @@ void CameraBrain::UpdateBrain(const std::vector<VirtualCamera*>& cameras, float 
     VirtualCamera* next = PickLive(cameras);
     VirtualCamera* current = live_.Get();
     if (next && next != current) {
-        const bool cut = !hasOutput_ || _blendStyle == BlendStyle::Cut || _defaultBlend <= 0;
+        const float blend = next->BlendIn() >= 0 ? next->BlendIn() : _defaultBlend;
+        const bool cut = !hasOutput_ || _blendStyle == BlendStyle::Cut || blend <= 0;
         if (cut) {
             blending_ = false;
         } else {
@@ -66,7 +67,7 @@ void CameraBrain::UpdateBrain(const std::vector<VirtualCamera*>& cameras, float 
             fromPose_ = output_;
             blending_ = true;
             blendElapsed_ = 0;
-            blendDuration_ = _defaultBlend;
+            blendDuration_ = blend;
         }
         live_ = next;
     }

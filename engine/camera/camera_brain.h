@@ -1,8 +1,9 @@
 // The camera brain sits on the main camera's object and gives that camera the pose and field of
 // view of the live virtual camera: the enabled virtual camera with the highest priority, and of
 // equal priorities the one enabled most recently. When the live camera changes it blends from
-// what the main camera showed to the new camera over its default blend time, with an ease in and
-// out; the first camera it ever takes is a cut.
+// what the main camera showed to the new camera over its default blend time (or the new camera's
+// own blend-in time, when it has one), with an ease in and out; the first camera it ever takes
+// is a cut, as is any blend of 0 seconds.
 //
 // The camera service runs in the late stage of the frame (after per-frame hooks, routines and
 // tweens have moved the targets): it updates every enabled virtual camera once, then every brain.

@@ -1,9 +1,11 @@
 #include "engine/camera/virtual_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/camera_brain.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/physics_service.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -65,9 +67,27 @@ Quat VirtualCamera::AimFrom(const Vec3& position) const {
     return own.Rotation();
 }
 
+Vec3 VirtualCamera::KeepClearOfObstacles(const Vec3& position) const {
+    const GameObject* follow = _follow.Get();
+    if (_obstacleLayers == 0 || !follow) return position;
+    PhysicsService* physics = runtime().Find<PhysicsService>();
+    if (!physics) return position;
+    const Vec3 origin = follow->transform().Position() + BindingRotation(*follow) * _obstacleOrigin;
+    Vec3 dir = position - origin;
+    const float length = glm::length(dir);
+    if (length < 1e-4f) return position;
+    dir /= length;
+    RaycastHit hit;
+    // Looking a margin past the camera keeps it off a wall it has not reached yet.
+    if (!physics->Raycast(origin, dir, length + _obstacleMargin, _obstacleLayers, &hit)) return position;
+    // A target standing inside an obstacle has nothing to keep clear of.
+    if (hit.distance <= 1e-4f) return position;
+    return origin + dir * std::max(hit.distance - _obstacleMargin, 0.0f);
+}
+
 CameraPose VirtualCamera::TargetPose() const {
     CameraPose p;
-    p.position = FollowPosition();
+    p.position = KeepClearOfObstacles(FollowPosition());
     p.rotation = AimFrom(p.position);
     p.fieldOfView = _fieldOfView;
     return p;
@@ -80,6 +100,7 @@ void VirtualCamera::UpdatePose(float dt) {
         const float k = 1.0f - std::exp(-dt * 4.6051702f / _body.damping);
         position = pose_.position + (position - pose_.position) * k;
     }
+    position = KeepClearOfObstacles(position);
     // Aimed from where the camera really is, so a damped camera still looks at its target.
     pose_.position = position;
     pose_.rotation = AimFrom(position);

@@ -7,7 +7,15 @@
 // The camera's own object keeps the authored rotation (presets and transitions write its local
 // Euler angles); the pose is computed late in every frame, after gameplay, routines and tweens
 // have moved the targets, and is never written back to the camera's object.
+//
+// A camera with obstacle layers keeps out of the colliders on them: each frame a ray from its
+// follow target (raised by the obstacle origin, turned like the follow offset) to where the
+// camera would be finds the first such collider, and the camera stands that far along the ray
+// less the margin, in front of the obstacle instead of in or behind it. It glides back out with
+// its damping once the way is clear. Scenery without colliders on those layers is not looked at.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
@@ -87,6 +95,16 @@ public:
 
     int Priority() const { return _priority; }
     void SetPriority(int p) { _priority = p; }
+    // How long the brain blends when this camera goes live: below 0 (the default) the brain's
+    // own default blend; 0 a cut (a camera whose first picture must be seen whole at once).
+    float BlendIn() const { return _blendIn; }
+    void SetBlendIn(float seconds) { _blendIn = seconds; }
+    uint32_t ObstacleLayers() const { return _obstacleLayers; }
+    void SetObstacleLayers(uint32_t mask) { _obstacleLayers = mask; }
+    float ObstacleMargin() const { return _obstacleMargin; }
+    void SetObstacleMargin(float metres) { _obstacleMargin = metres; }
+    const Vec3& ObstacleOrigin() const { return _obstacleOrigin; }
+    void SetObstacleOrigin(const Vec3& v) { _obstacleOrigin = v; }
     CameraAim Aim() const { return _aim; }
     void SetAim(CameraAim a) { _aim = a; }
     const Vec3& AimOffset() const { return _aimOffset; }
@@ -109,7 +127,11 @@ public:
             .Field("_aim", &VirtualCamera::_aim)
             .Field("_aimOffset", &VirtualCamera::_aimOffset)
             .Field("_fieldOfView", &VirtualCamera::_fieldOfView)
-            .Field("_priority", &VirtualCamera::_priority);
+            .Field("_priority", &VirtualCamera::_priority)
+            .Field("_blendIn", &VirtualCamera::_blendIn)
+            .Field("_obstacleLayers", &VirtualCamera::_obstacleLayers)
+            .Field("_obstacleMargin", &VirtualCamera::_obstacleMargin)
+            .Field("_obstacleOrigin", &VirtualCamera::_obstacleOrigin);
     }
 
 protected:
@@ -120,6 +142,8 @@ private:
     Quat BindingRotation(const GameObject& target) const;
     Vec3 FollowPosition() const;
     Quat AimFrom(const Vec3& position) const;
+    // `position`, or the nearest point in front of the first obstacle on the way to it.
+    Vec3 KeepClearOfObstacles(const Vec3& position) const;
 
     Ref<GameObject> _follow;
     Ref<GameObject> _lookAt;
@@ -128,6 +152,10 @@ private:
     Vec3 _aimOffset{0, 0, 0};
     float _fieldOfView = 60;
     int _priority = 10;
+    float _blendIn = -1;
+    uint32_t _obstacleLayers = 0;  // none: the camera goes where its body puts it
+    float _obstacleMargin = 0.5f;
+    Vec3 _obstacleOrigin{0, 1, 0};
 
     CameraPose pose_;
     bool hasPose_ = false;

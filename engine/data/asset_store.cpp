@@ -78,6 +78,7 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
         return nullptr;
     }
     if (auto it = assets_.find(norm); it != assets_.end()) return it->second.get();
+    named_.insert(norm);
     const std::string full = ContentFilePath(contentDir_, norm, &msg);
     if (full.empty()) {
         errors.AddAt(where, msg);
@@ -98,13 +99,13 @@ Asset* AssetStore::Load(const std::string& relPath, LoadErrors& errors, const st
     }
     const size_t before = errors.Count();
     const int loopsBefore = loopsFound_;
-    Asset* asset = Read(norm, full, errors, where);
+    Asset* asset = Read(norm, errors, where);
     if (!asset && loopsFound_ == loopsBefore)
         failed_[norm].assign(errors.list.begin() + long(before), errors.list.end());
     return asset;
 }
 
-Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where) {
+Asset* AssetStore::Read(const std::string& norm, LoadErrors& errors, const std::string& where) {
     std::unique_ptr<Asset> asset;
     // The longest matching extension wins (".atlas.json" before ".json").
     const Loader* best = nullptr;
@@ -112,7 +113,7 @@ Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadEr
     for (auto& [ext, loader] : Loaders())
         if (EndsWith(norm, ext) && ext.size() > bestLen) best = &loader, bestLen = ext.size();
     if (best) {
-        asset = (*best)(full, norm, errors, where);
+        asset = (*best)(*this, norm, errors, where);
     } else if (EndsWith(norm, ".json")) {
         if (loading_.count(norm)) {
             errors.AddAt(where, "the data asset \"" + norm + "\" uses itself");
@@ -165,6 +166,7 @@ Asset* AssetStore::Read(const std::string& norm, const std::string& full, LoadEr
     }
     if (!asset) return nullptr;
     asset->path_ = norm;
+    asset->serial_ = NextSerial();
     asset->name_ = fs::path(norm).stem().string();
     if (EndsWith(asset->name_, ".atlas")) asset->name_.resize(asset->name_.size() - 6);
     Asset* raw = asset.get();
@@ -187,13 +189,10 @@ AssetStore::Taken AssetStore::TakeJsonAssets() {
     return taken;
 }
 
-void AssetStore::PutBack(Taken taken) {
-    Retire(TakeJsonAssets());
+AssetStore::Taken AssetStore::PutBack(Taken taken) {
+    Taken between = TakeJsonAssets();
     for (auto& [path, asset] : taken) assets_[path] = std::move(asset);
-}
-
-void AssetStore::Retire(Taken taken) {
-    for (auto& [path, asset] : taken) retired_.push_back(std::move(asset));
+    return between;
 }
 
 }  // namespace engine

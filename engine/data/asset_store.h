@@ -1,4 +1,5 @@
-// Loads assets by their path in the content folder, once, and keeps them for the run.
+// Loads assets by their path in the content folder, once, and keeps them for the run (or until a
+// hot reload takes them out).
 //
 // Paths are relative to the content folder and may not leave it. Data assets are JSON files
 // whose "type" names a registered type; other kinds (textures, atlases) are loaded by loaders
@@ -21,7 +22,9 @@ struct LoadErrors;
 
 class AssetStore {
 public:
-    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& relPath,
+    // A loader reads its file through ContentFiles (content_files.h), the one way content is
+    // opened, and other assets through the store it is given; `relPath` is normalised.
+    using Loader = std::function<std::unique_ptr<Asset>(AssetStore& store, const std::string& relPath,
                                                         LoadErrors& errors, const std::string& where)>;
 
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
@@ -50,18 +53,27 @@ public:
     // For a reload of the content while the game runs (engine/runtime/content_reload.cpp): the
     // assets read from JSON files (data assets, materials, atlases) leave the store, to be read
     // again at their next use; images stay. What was taken can be put back (the reload failed),
-    // or retired: kept alive, unreachable, while the objects made from them may still use them.
+    // which returns what was read in between; the caller keeps what it took or got back alive
+    // while anything may still use it.
     using Taken = std::map<std::string, std::unique_ptr<Asset>>;
     Taken TakeJsonAssets();
-    void PutBack(Taken taken);
-    void Retire(Taken taken);
+    Taken PutBack(Taken taken);
+
+    // A count of the loads so far (assets, and the prefabs that the runtime numbers with it): an
+    // asset whose LoadSerial is above a count taken earlier was loaded after it.
+    uint64_t Serial() const { return serial_; }
+    uint64_t NextSerial() { return ++serial_; }
+    // Every content path the store was asked for, loaded, broken or missing (the files a hot
+    // reload watches).
+    const std::set<std::string>& NamedPaths() const { return named_; }
 
 private:
     static std::vector<std::pair<std::string, Loader>>& Loaders();
-    Asset* Read(const std::string& norm, const std::string& full, LoadErrors& errors, const std::string& where);
+    Asset* Read(const std::string& norm, LoadErrors& errors, const std::string& where);
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
-    std::vector<std::unique_ptr<Asset>> retired_;
+    std::set<std::string> named_;
+    uint64_t serial_ = 0;
     // Data assets being loaded now: one that refers back to itself, directly or through
     // others, is an error instead of an endless recursion.
     std::set<std::string> loading_;

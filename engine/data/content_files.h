@@ -21,6 +21,13 @@ public:
     static constexpr size_t kMaxContentFileBytes = 4 * 1024 * 1024;
 
     static std::vector<std::string> ReadBuildList(const std::string& contentDir, LoadErrors& errors);
+    // Reads a file of the content folder: the one way every content file is opened. The path must
+    // be relative and stay inside the folder, with no symbolic link on the way leading out, and
+    // the file must be a regular file of at most `maxBytes`. On a fault returns false and adds
+    // the error, naming the file (or, for a path that cannot be used, `where`, the place that
+    // named it); `where` empty names the file itself.
+    static bool ReadFile(const std::string& contentDir, const std::string& relPath, size_t maxBytes,
+                         std::string* bytes, LoadErrors& errors, const std::string& where = "");
     // Reads and parses a content file; a syntax error names the line and column.
     static std::optional<nlohmann::json> ParseFile(const std::string& contentDir, const std::string& relPath,
                                                    LoadErrors& errors);

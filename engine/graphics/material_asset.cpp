@@ -4,7 +4,6 @@
 #include "engine/data/content_files.h"
 #include "engine/data/texture_asset.h"
 #include "engine/data/type_info.h"
-#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -94,11 +93,9 @@ void ReadProperty(const std::string& name, const Json& v, const MaterialKey& key
     }
 }
 
-std::unique_ptr<Asset> LoadMaterial(const std::string& full, const std::string& rel, LoadErrors& errors,
-                                    const std::string& where) {
-    // The store's content folder is where the material file was found.
-    const std::string contentDir = full.substr(0, full.size() - rel.size());
-    auto json = ContentFiles::ParseFile(contentDir, rel, errors);
+std::unique_ptr<Asset> LoadMaterial(AssetStore& store, const std::string& rel, LoadErrors& errors,
+                                    const std::string&) {
+    auto json = ContentFiles::ParseFile(store.ContentDir(), rel, errors);
     if (!json) return nullptr;
     if (!json->is_object()) {
         errors.Add(rel, "$", "a material is a JSON object with a \"shader\"");
@@ -109,7 +106,6 @@ std::unique_ptr<Asset> LoadMaterial(const std::string& full, const std::string& 
     auto asset = std::make_unique<MaterialAsset>(shader);
     Material& m = asset->GetMaterial();
     const size_t before = errors.Count();
-    AssetStore* store = Runtime::Current() ? &Runtime::Current()->Assets() : nullptr;
     for (auto it = json->begin(); it != json->end(); ++it) {
         const std::string& k = it.key();
         const MaterialKey key{rel, "$." + k, errors};
@@ -121,7 +117,7 @@ std::unique_ptr<Asset> LoadMaterial(const std::string& full, const std::string& 
         } else if (k == "cull") {
             ReadCull(it.value(), key, m);
         } else if (!k.empty() && k[0] == '_') {
-            ReadProperty(k, it.value(), key, store, m);
+            ReadProperty(k, it.value(), key, &store, m);
         } else {
             key.Error("unknown key \"" + k + "\"");
         }

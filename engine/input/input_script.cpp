@@ -15,6 +15,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/json_text.h"
+#include "engine/core/run_limits.h"
 
 namespace engine {
 
@@ -86,15 +87,21 @@ bool ReadRecordedRun(const Json& j, const std::string& at, Checker& check, Input
                 return check.Fail(path + ".seed", "expected a whole number from 0 to 4294967295");
             out->seed = uint32_t(v.get<long long>());
         } else if (k == "size") {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
-                v[0].get<long long>() < 16 || v[1].get<long long>() < 16 || v[0].get<long long>() > 8192 ||
-                v[1].get<long long>() > 8192)
+            const auto side = [](const Json& n) {
+                return n.is_number_integer() && n.get<long long>() >= run_limits::kMinScreenSide &&
+                       n.get<long long>() <= run_limits::kMaxScreenSide;
+            };
+            if (!v.is_array() || v.size() != 2 || !side(v[0]) || !side(v[1]))
                 return check.Fail(path + ".size", "expected [width, height] in pixels, 16 to 8192");
             out->size = std::make_pair(int(v[0].get<long long>()), int(v[1].get<long long>()));
         } else if (k == "frames") {
             if (!v.is_array()) return check.Fail(path + ".frames", "expected an array of frame deltas in seconds");
+            // The frames a window measured: one may be next to nothing (two ticks of the clock in the
+            // same instant); their count is what bounds the replay, and the file's size bounds that.
+            if (v.size() > size_t(run_limits::kMaxFrames))
+                return check.Fail(path + ".frames", "more frames than a run may have (10000000)");
             for (size_t i = 0; i < v.size(); ++i) {
-                if (!IsFiniteNumber(v[i]) || v[i].get<double>() < 0 || v[i].get<double>() > 1)
+                if (!IsFiniteNumber(v[i]) || v[i].get<double>() < 0 || v[i].get<double>() > run_limits::kMaxFrameDelta)
                     return check.Fail(path + ".frames[" + std::to_string(i) + "]",
                                       "expected a frame delta in seconds, from 0 to 1");
                 out->frames.push_back(v[i].get<double>());
@@ -111,8 +118,10 @@ bool ReadRecordedRun(const Json& j, const std::string& at, Checker& check, Input
             }
             out->settings = std::move(settings);
         } else if (k == "dt") {
-            if (!IsFiniteNumber(v) || v.get<double>() <= 0 || v.get<double>() > 1)
-                return check.Fail(path + ".dt", "expected a fixed frame delta in seconds, above 0 and at most 1");
+            // As --dt: a delta of 1e-300 s would replay for ever.
+            if (!IsFiniteNumber(v) || v.get<double>() < run_limits::kMinFrameDelta ||
+                v.get<double>() > run_limits::kMaxFrameDelta)
+                return check.Fail(path + ".dt", "expected a fixed frame delta in seconds, from 0.0001 to 1 (as --dt)");
             out->dt = v.get<double>();
         } else {
             return check.Fail(path + "." + k, "unknown member \"" + k + "\" of a run (seed, size, settings, frames, dt)");

@@ -22,9 +22,14 @@ struct Strip {
     float x0, h0, x1, h1;
 };
 
+// Cuts at `first` (and `second`) metres into every period along the road. The count is fixed
+// beforehand: a float sum alone stops growing once the period is below its rounding, and would
+// never reach the end.
 void AddMarks(std::vector<float>& cuts, float length, float period, float first, float second) {
     if (!(period > 0)) return;
-    for (float start = 0; start < length; start += period) {
+    const double count = std::ceil(double(length) / double(period));
+    float start = 0;
+    for (double k = 0; k < count && start < length; ++k, start += period) {
         cuts.push_back(start + first);
         if (second > 0) cuts.push_back(start + second);
     }
@@ -65,16 +70,24 @@ private:
 MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style) {
     MeshData mesh;
     const float length = path.Length();
-    if (!(length > 0)) return mesh;
+    if (!(length > 0) || !std::isfinite(length)) return mesh;
 
     // Where cross-sections go: every step, and at every stripe and dash end so that colours
-    // change exactly there.
-    const float step = std::max(style.step, 0.05f);
-    std::vector<float> cuts;
-    for (int i = 0; float(i) * step < length; ++i) cuts.push_back(float(i) * step);
-    const bool striped = style.kerbWidth > 0 && style.kerbStripeLength > 0;
+    // change exactly there. Within the budget, whatever the numbers: a road that would need more
+    // is drawn with plain kerbs and a solid centre line, and then with longer steps.
+    float step = std::max(style.step, 0.05f);
+    bool striped = style.kerbWidth > 0 && style.kerbStripeLength > 0;
     const bool marked = style.laneMarkLength > 0 && style.laneMarkWidth > 0;
-    const bool dashed = marked && style.laneMarkGap > 0;
+    bool dashed = marked && style.laneMarkGap > 0;
+    const double budget = double(kMaxRoadCrossSections - 2);  // the start and the end besides
+    const double steps = std::ceil(double(length) / double(step));
+    const double stripes = striped ? std::ceil(double(length) / double(style.kerbStripeLength)) : 0;
+    const double period = double(style.laneMarkLength) + double(style.laneMarkGap);
+    const double dashes = dashed ? 2 * std::ceil(double(length) / period) : 0;
+    if (steps + stripes + dashes > budget) striped = dashed = false;
+    if (steps > budget) step = float(double(length) / budget);
+    std::vector<float> cuts;
+    for (int i = 0; i <= int(budget) && float(i) * step < length; ++i) cuts.push_back(float(i) * step);
     if (striped) AddMarks(cuts, length, style.kerbStripeLength, 0, 0);
     if (dashed) AddMarks(cuts, length, style.laneMarkLength + style.laneMarkGap, 0, style.laneMarkLength);
     cuts.push_back(length);

@@ -56,11 +56,18 @@ struct RoadMeshStyle {
     }
 };
 
+// Cross-sections of one road mesh at most, whatever its length and marks: some 40 vertices each,
+// so some tens of megabytes. A 10 km road (the longest a level may have) at the default style
+// needs some 20,000.
+inline constexpr int kMaxRoadCrossSections = 32768;
+
 // One mesh for the whole road. Across, u runs 0 to 1 from the left kerb's outer edge to the right
 // one's; v is metres along the path. Triangles wind so that cross(v1 - v0, v2 - v0) points along
 // their normal, which seen from above in the left-handed world is clockwise. An empty or
-// zero-length path gives an empty mesh. A bend tighter than half the road's full width folds
-// its inside edge back over itself; roads are authored with wider bends than that.
+// zero-length path gives an empty mesh; one that would need more than kMaxRoadCrossSections is
+// drawn coarser to fit (plain kerbs, a solid centre line, then longer steps). A bend tighter than
+// half the road's full width folds its inside edge back over itself; roads are authored with
+// wider bends than that.
 MeshData BuildRoadMesh(const BezierPath& path, const RoadMeshStyle& style = {});
 
 }  // namespace engine

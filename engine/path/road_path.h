@@ -39,6 +39,13 @@ struct AuthoredSegment {
 
 class RoadPath : public Component, public WorldDrawable {
 public:
+    // What a level may author, checked by --validate and at load: far beyond any level (the
+    // longest road is under 600 m) and small enough that the road's tables, its mesh and the
+    // ground along it stay within some megabytes.
+    static constexpr float kMaxLength = 10000;        // metres along the road
+    static constexpr float kMaxCoordinate = 100000;   // metres from the object's origin on each axis
+    static constexpr size_t kMaxSegments = 10000;     // points or segments
+
     RoadPath() { SkipFrameUpdates(); }
     // The path in the object's space.
     const BezierPath& Path() const { return path_; }
@@ -62,7 +69,8 @@ public:
             .Field("_segments", &RoadPath::_segments)
             .Field("_buildMesh", &RoadPath::_buildMesh)
             .Field("_material", &RoadPath::_material)
-            .Field("_style", &RoadPath::_style);
+            .Field("_style", &RoadPath::_style)
+            .Check(&RoadPath::CheckLoaded);
     }
 
 protected:
@@ -72,6 +80,7 @@ protected:
 
 private:
     void Rebuild();
+    void CheckLoaded(const LoadContext& ctx, const std::string& where) const;
 
     std::vector<Vec3> _points;
     std::vector<AuthoredSegment> _segments;

@@ -4,7 +4,9 @@
 // everywhere in the renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,10 +33,22 @@ public:
     static std::unique_ptr<Texture> Alpha(std::string name, int width, int height, std::vector<uint8_t> coverage);
     bool IsAlphaOnly() const { return alphaOnly_; }
 
-    // A PNG (or any format stb_image reads) from a file. On failure returns null and sets
-    // `error` to "path: reason".
+    // Pictures are PNG files only, of at most kMaxSide pixels a side: the decoder is built for
+    // PNG alone, and a file is checked by its signature and by the size its header gives before
+    // anything is decoded, so a JPEG under a .png name or a small file that would decode to
+    // gigabytes is refused with a clear reason.
+    static constexpr int kMaxSide = 4096;
+    // A 4096 x 4096 picture is some tens of megabytes at most as a PNG.
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+    // A PNG from a file. On failure returns null and sets `error` to "path: reason".
     static std::unique_ptr<Texture> Load(const std::string& path, std::string* error,
                                          TextureWrap wrap = TextureWrap::Clamp);
+    // A PNG from its bytes, named `name`. On failure returns null and sets `error` to the reason.
+    static std::unique_ptr<Texture> FromPng(std::string name, const std::string& bytes, std::string* error,
+                                            TextureWrap wrap = TextureWrap::Clamp);
+    // The width and height a PNG's header gives, checked against kMaxSide; false with the reason
+    // when the bytes are not a PNG (the reason names the format when it is a known other one).
+    static bool ReadPngSize(const std::string& bytes, int* width, int* height, std::string* error);
     // A texture of one colour (2x2 pixels, so that filtering has nothing to blend).
     static std::unique_ptr<Texture> Solid(std::string name, const Color& color);
 
@@ -91,10 +105,18 @@ struct Sprite {
 
 // A texture and its named sprites. Loaded from JSON:
 //   {"texture": "ui.png", "sprites": {"button": [x, y, w, h], ...}}
-// with the texture path relative to the JSON file.
+// with the texture a bare file name beside the JSON file.
 class SpriteAtlas {
 public:
+    // Reads the atlas file and the picture beside it (owned by the atlas).
     static std::unique_ptr<SpriteAtlas> Load(const std::string& jsonPath, std::string* error);
+    // The picture of an atlas, by the bare file name the atlas gives: null with the reason in
+    // `error` when it cannot be had. The texture must outlive the atlas.
+    using PictureOpener = std::function<const Texture*(const std::string& fileName, std::string* error)>;
+    // An atlas from the text of its file; `fileForErrors` starts every message
+    // ("file:/sprites/name: message").
+    static std::unique_ptr<SpriteAtlas> FromJson(const std::string& fileForErrors, const std::string& text,
+                                                 const PictureOpener& openPicture, std::string* error);
     // An atlas over an existing texture (owned elsewhere); add sprites with Add.
     explicit SpriteAtlas(const Texture* texture) : texture_(texture) {}
     SpriteAtlas(std::unique_ptr<Texture> owned);

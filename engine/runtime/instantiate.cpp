@@ -93,6 +93,7 @@ GameObject* Runtime::LoadPrefab(const std::string& relPath, LoadErrors& errors, 
         if (!it->second) errors.AddAt(where, "the prefab \"" + norm + "\" uses itself");
         return it->second;
     }
+    prefabsNamed_.insert(norm);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(config_.contentDir) / norm, ec)) {
         // Named at the place that uses it: the prefab file itself has no place to point at.
@@ -109,6 +110,7 @@ GameObject* Runtime::LoadPrefab(const std::string& relPath, LoadErrors& errors, 
         return nullptr;
     }
     prefabs_[norm] = root;
+    prefabSerials_[root] = assets_.NextSerial();
     return root;
 }
 

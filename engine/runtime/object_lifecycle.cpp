@@ -14,6 +14,7 @@ GameObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
     objects_.push_back(std::move(obj));
     raw->scene_ = scene ? scene : activeScene_;
     if (!raw->scene_) raw->scene_ = SurvivorScene();
+    if (raw->scene_->survivors_) PinLoadedContent(*raw);
     raw->scene_->roots_.push_back(raw);
     UpdateActiveInHierarchy(*raw, true);
     return raw;
@@ -301,6 +302,7 @@ void Runtime::DontDestroyOnLoad(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, true);
     MoveToScene(obj, SurvivorScene());
+    PinLoadedContent(*obj);
 }
 
 GameObject* Runtime::FindObject(const std::string& pathOrName) const {

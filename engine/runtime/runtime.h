@@ -7,9 +7,11 @@
 // OnLateUpdate and late services (cameras); removal of destroyed objects; render.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,8 +157,21 @@ public:
     // The designer saved a content file (--hot-reload): reads the loaded scenes again with every
     // prefab and data asset they use, and when all of it loads, queues a reload of the active
     // scene (the level starts again from its file). When something fails to load, returns false
-    // with the errors, and the scenes that run and what they load go on as they were.
+    // with the errors, and the scenes that run and what they load go on as they were. The old
+    // assets and prefab templates are freed once a level made from the new ones has replaced
+    // the old level, unless an object that survives loads was kept after they were loaded (it
+    // may hold them); what the failed check read is freed at once. So memory stays flat over any
+    // number of reloads.
     bool ReloadContent(std::vector<std::string>* errors);
+    // Every content file the run has used or looked for: build.json, the build list's scenes, and
+    // each asset and prefab asked for (loaded, broken or missing). What a hot reload watches.
+    std::vector<std::string> ContentFilesInUse() const;
+    // While set, a scene load that fails as the game runs goes here, after its errors are logged,
+    // instead of ending the run (--hot-reload: a file saved between the check of a reload and its
+    // load, or a broken next level, shows its errors and the level goes on).
+    void SetLoadFailureHandler(std::function<void(const std::vector<std::string>& errors)> handler) {
+        loadFailed_ = std::move(handler);
+    }
 
     // Logging of the runtime and the game: a trace `log` line and standard error.
     void Log(const char* level, const std::string& message);
@@ -204,6 +219,11 @@ private:
     void ApplyPendingLoads();
     void UnloadScene(Scene& scene);
     Scene* SurvivorScene();
+    // content_reload.cpp: an object kept across loads pins what was loaded up to then; the old
+    // content of a reload is freed at the next single-mode load, as far as no pin holds it.
+    void PinLoadedContent(GameObject& survivor);
+    void ReleaseRetiredContent();
+    void FreeContent(const std::vector<GameObject*>& templates, AssetStore::Taken assets);
 
     static inline Runtime* current_ = nullptr;
 
@@ -232,6 +252,20 @@ private:
     bool removingNow_ = false;
     uint64_t creationHooksRun_ = 0;
     std::map<std::string, GameObject*> prefabs_;
+    std::map<const GameObject*, uint64_t> prefabSerials_;  // a template's place in the store's count
+    std::set<std::string> prefabsNamed_;                   // every prefab path asked for
+    // The content a reload took out of use, kept while anything may still use it.
+    struct Retired {
+        AssetStore::Taken assets;
+        std::vector<Ref<GameObject>> templates;
+    };
+    std::vector<Retired> retired_;
+    struct Pin {
+        Ref<GameObject> survivor;
+        uint64_t serial;  // AssetStore::Serial when it was kept
+    };
+    std::vector<Pin> pins_;
+    std::function<void(const std::vector<std::string>&)> loadFailed_;
     uint64_t nextCreationOrder_ = 1;
     int activationHold_ = 0;
     std::vector<GameObject*> heldActivations_;

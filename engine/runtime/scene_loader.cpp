@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 
 #include "engine/data/asset_store.h"
@@ -288,7 +289,11 @@ GameObject* SceneLoader::InstantiatePrefabFile(Runtime& rt, const Json& prefab, 
     Build b(rt, relPath, errors);
     GameObject* o = MakeObject(b, prefab, nullptr, target, "", "$");
     FinishFields(b);
-    if (errors.Count() != before) return nullptr;
+    if (errors.Count() != before) {
+        // A broken prefab leaves nothing behind in the scene of templates.
+        if (o) rt.Destroy(o);
+        return nullptr;
+    }
     return o;
 }
 
@@ -302,8 +307,11 @@ LoadErrors SceneLoader::ValidateContent(const std::string& contentDir) {
         errors.list = buildErrors;
         return errors;
     }
+    // A scene listed more than once is the same file: it is checked once.
+    std::set<std::string> seen;
     for (size_t i = 0; i < rt.BuildList().size(); ++i) {
         const std::string& rel = rt.BuildList()[i];
+        if (!seen.insert(rel).second) continue;
         auto parsed = ContentFiles::ParseFile(contentDir, rel, errors);
         if (!parsed) continue;
         rt.ValidateScene(*parsed, rel, errors);

@@ -37,9 +37,11 @@ void Runtime::ApplyPendingLoads() {
     for (const PendingLoad& l : loads) {
         std::vector<std::string> errors;
         if (!LoadSceneNow(l.buildIndex, l.mode, &errors)) {
-            for (const auto& e : errors) {
-                Log("error", e);
-                fatalErrors_.push_back(e);
+            for (const auto& e : errors) Log("error", e);
+            if (loadFailed_) {
+                loadFailed_(errors);
+            } else {
+                fatalErrors_.insert(fatalErrors_.end(), errors.begin(), errors.end());
             }
         }
     }
@@ -113,6 +115,8 @@ bool Runtime::LoadSceneNow(int buildIndex, LoadMode mode, std::vector<std::strin
             if (s.get() != raw && !s->survivors_ && !s->inert_) old.push_back(s.get());
         for (Scene* s : old) UnloadScene(*s);
         activeScene_ = raw;  // an additive scene never becomes the active one
+        // Every scene made from what a reload retired is gone now (only survivors may hold it).
+        ReleaseRetiredContent();
     }
     if (TraceSink* t = TraceSink::Current()) t->Loaded(buildIndex);
     ReleaseActivations();

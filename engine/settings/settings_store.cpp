@@ -319,6 +319,8 @@ bool SettingsStore::Open(const std::string& dir, std::string* warning) {
     values_.clear();
     dir_.clear();
     path_.clear();
+    unusable_.clear();
+    lastSaveFailed_ = false;
 
     if (dir.empty()) {
         *warning = "no settings folder given; the settings are kept in memory only";
@@ -326,6 +328,7 @@ bool SettingsStore::Open(const std::string& dir, std::string* warning) {
     }
     std::string folderError = MakeFolder(dir);
     if (!folderError.empty()) {
+        unusable_ = folderError;
         *warning = folderError + "; the settings are kept in memory only";
         return false;
     }
@@ -362,6 +365,7 @@ bool SettingsStore::Open(const std::string& dir, std::string* warning) {
     if (aside.empty()) {
         // Writing now would replace the broken file, which may still hold the player's progress.
         *warning = where + ": " + fault + "; " + asideError + ", so the settings are kept in memory only";
+        unusable_ = path + " is broken and could not be kept aside";
         return false;
     }
     *warning = where + ": " + fault + "; kept aside as " + aside + ", starting from the defaults";
@@ -422,6 +426,11 @@ const std::string& SettingsStore::FilePath() const { return path_; }
 
 void SettingsStore::Save() {
     if (path_.empty()) {
+        // In memory by choice (no folder given, a replay) saves nothing and fails nothing; a store
+        // whose folder could not be used fails every save, so that the loss is not silent.
+        if (!unusable_.empty()) {
+            SaveFailed(unusable_ + "; the settings could not be saved, they are kept in memory only");
+        }
         return;
     }
     Json object = Json::object();
@@ -431,8 +440,23 @@ void SettingsStore::Save() {
     // A key that is not UTF-8 cannot go into JSON as it is; replacing the bad bytes beats failing.
     std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string failed = ReplaceFile(dir_, path_, text);
-    if (!failed.empty() && onWriteError) {
-        onWriteError(path_ + ": the settings could not be saved: " + failed);
+    // The data folder taken away under the running game (a cleaner, the player) is made again.
+    struct stat st {};
+    if (!failed.empty() && ::stat(dir_.c_str(), &st) != 0 && errno == ENOENT && MakeFolder(dir_).empty()) {
+        failed = ReplaceFile(dir_, path_, text);
+    }
+    if (!failed.empty()) {
+        SaveFailed(path_ + ": the settings could not be saved: " + failed);
+        return;
+    }
+    lastSaveFailed_ = false;
+}
+
+void SettingsStore::SaveFailed(const std::string& message) {
+    lastSaveFailed_ = true;
+    ++failedSaves_;
+    if (onWriteError) {
+        onWriteError(message);
     }
 }
 

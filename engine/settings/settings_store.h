@@ -9,6 +9,12 @@
 // than kMaxFileBytes) is never overwritten: it is kept aside as settings.json.corrupt-N and the
 // store starts from the defaults.
 //
+// A save that fails (a full disk, a read-only folder, a folder where settings.json goes) leaves
+// the old file as it was and is reported (onWriteError, LastSaveFailed); since every save writes
+// the whole store, the next one tries again with everything. A data folder that has vanished is
+// made again. A store whose folder could not be used at all when it was opened keeps the values
+// in memory, and each of its saves fails the same way, so the game can tell the player.
+//
 // Only POSIX file calls are used; emscripten provides them over its in-memory file system, which
 // the web backend mirrors to browser storage. The trace hooks onto onSet; the app reports write
 // failures from onWriteError.
@@ -48,8 +54,8 @@ class SettingsStore {
     // cannot be read or parsed, or holds a value that is not an int, leaves the store empty, is
     // renamed to the first free settings.json.corrupt-N, and *warning names the file and the fault
     // ("file:json-path: message" where a place applies). Returns false only if the folder cannot
-    // be used at all; then *warning says why and the store works in memory. *warning is cleared
-    // when all is well. `warning` may be null.
+    // be used at all; then *warning says why, the store works in memory and every save fails with
+    // that reason. *warning is cleared when all is well. `warning` may be null.
     bool Open(const std::string& dir, std::string* warning);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -67,9 +73,14 @@ class SettingsStore {
     // Called after every SetInt, also when the value did not change (the trace writes a `set`
     // line from it); for a SetInt inside a Batch, once the batch is written. May be empty.
     std::function<void(const std::string& key, int value)> onSet;
-    // Called when saving fails (disk full, folder gone); the message names the file. The value in
-    // memory is updated all the same, and the previous file on disk is left intact. May be empty.
+    // Called when saving fails (disk full, folder read-only); the message names the file. The
+    // value in memory is updated all the same, and the previous file on disk is left intact. May
+    // be empty.
     std::function<void(const std::string& message)> onWriteError;
+    // Whether the last save failed: what is in memory is not all on disk (until a save works).
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+    // The saves that failed so far (each one, not only the last).
+    int FailedSaves() const { return failedSaves_; }
 
     // The steps of a save, in order: open settings.json.tmp, write the first half of the text, the
     // second half, sync the file, close it, rename it over settings.json, sync the folder.
@@ -80,6 +91,7 @@ class SettingsStore {
 
  private:
     void Save();
+    void SaveFailed(const std::string& message);
 
     std::map<std::string, int> values_;
     int batchDepth_ = 0;
@@ -87,6 +99,9 @@ class SettingsStore {
     bool batchCleared_ = false;                           // DeleteAll was called in it
     std::string dir_;
     std::string path_;
+    std::string unusable_;  // why the folder asked for at Open cannot be used ("" when it can)
+    bool lastSaveFailed_ = false;
+    int failedSaves_ = 0;
 };
 
 }  // namespace engine

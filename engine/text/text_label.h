@@ -25,6 +25,12 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float s) { _fontSize = s; }
     TextAlign Align() const { return _align; }
+    // A screen label's dark outline, as a fraction of its line height (0: none): on only for
+    // texts that stand over the world (the race's countdown and result), not on a panel; as
+    // wide as the world labels' outline.
+    static constexpr float SCREEN_OUTLINE = 0.07f;
+    float ScreenOutline() const { return _outlineOnScreen ? SCREEN_OUTLINE : 0.0f; }
+    void SetOutlineOnScreen(bool on) { _outlineOnScreen = on; }
     // Under a screen canvas the label is drawn by the canvas, not in the world.
     bool IsOnScreen() const;
     void Draw(Renderer& r, const DrawContext& ctx) override;
@@ -38,7 +44,8 @@ public:
             .Field("_fontSize", &TextLabel::_fontSize)
             .Field("_align", &TextLabel::_align)
             .Field("_billboard", &TextLabel::_billboard)
-            .Field("_shadow", &TextLabel::_shadow);
+            .Field("_shadow", &TextLabel::_shadow)
+            .Field("_outlineOnScreen", &TextLabel::_outlineOnScreen);
     }
 
 protected:
@@ -56,6 +63,7 @@ private:
     // World labels: a dark outline keeps the text readable over light ground (kerbs, sky) and
     // dark alike. Screen labels sit on their panels and draw without it.
     bool _shadow = true;
+    bool _outlineOnScreen = false;
     mutable TextLayoutCache layout_;
 };
 

@@ -36,6 +36,7 @@ void DrawLabel(Renderer& r, const TextLabel& label, const UIFrame& f) {
     TextStyle style;
     style.color = label.GetColor();
     style.valign = VAlign::Middle;
+    style.outline = label.ScreenOutline();
     float x = 0.5f;
     switch (label.Align()) {
         case TextAlign::Left: style.align = HAlign::Left, x = 0; break;

@@ -1,7 +1,10 @@
 // Sprite fields of data files and the ".atlas.json" asset loader.
 #include "engine/ui/sprite_source.h"
 
+#include <filesystem>
+
 #include "engine/data/asset_store.h"
+#include "engine/data/content_files.h"
 #include "engine/data/load_errors.h"
 #include "engine/data/texture_asset.h"
 
@@ -9,14 +12,17 @@ namespace engine {
 
 namespace {
 
+// An atlas file lists some dozens of sprites.
+constexpr size_t kMaxAtlasFileBytes = 1024 * 1024;
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// SpriteAtlas::Load reports "full/path:/sprites/name: message"; the game's messages name the
+// SpriteAtlas reports "ui/hud.atlas.json:/sprites/name: message"; the game's messages name the
 // content path and a JSON path: "ui/hud.atlas.json:$.sprites.name: message".
-void AddAtlasError(LoadErrors& errors, const std::string& full, const std::string& rel, const std::string& error) {
-    std::string rest = error.rfind(full, 0) == 0 ? error.substr(full.size()) : ": " + error;
+void AddAtlasError(LoadErrors& errors, const std::string& rel, const std::string& error) {
+    std::string rest = error.rfind(rel, 0) == 0 ? error.substr(rel.size()) : ": " + error;
     std::string jsonPath = "$";
     if (rest.rfind(":/", 0) == 0) {
         const size_t end = rest.find(": ", 1);
@@ -35,12 +41,27 @@ void AddAtlasError(LoadErrors& errors, const std::string& full, const std::strin
 
 struct RegisterAtlasLoader {
     RegisterAtlasLoader() {
-        AssetStore::RegisterLoader(".atlas.json", [](const std::string& full, const std::string& rel, LoadErrors& errors,
+        AssetStore::RegisterLoader(".atlas.json", [](AssetStore& store, const std::string& rel, LoadErrors& errors,
                                                      const std::string&) -> std::unique_ptr<Asset> {
-            std::string error;
-            auto atlas = SpriteAtlas::Load(full, &error);
+            std::string text, error;
+            if (!ContentFiles::ReadFile(store.ContentDir(), rel, kMaxAtlasFileBytes, &text, errors)) return nullptr;
+            // The picture is a texture of the content like any other, opened the same way (no link
+            // out of the folder) and shared with every other user of it; its problems are reported
+            // as those of any asset the atlas names, at the atlas's "texture".
+            const std::string dir = std::filesystem::path(rel).parent_path().generic_string();
+            bool pictureReported = false;
+            auto open = [&](const std::string& file, std::string* why) -> const Texture* {
+                const std::string picture = dir.empty() ? file : dir + "/" + file;
+                const size_t before = errors.Count();
+                Asset* asset = store.Load(picture, errors, rel + ":$.texture");
+                auto* tex = dynamic_cast<TextureAsset*>(asset);
+                pictureReported = errors.Count() != before;
+                if (!tex && !pictureReported) *why = "\"" + picture + "\" is not a PNG texture";
+                return tex ? tex->GetTexture() : nullptr;
+            };
+            auto atlas = SpriteAtlas::FromJson(rel, text, open, &error);
             if (!atlas) {
-                AddAtlasError(errors, full, rel, error);
+                if (!pictureReported) AddAtlasError(errors, rel, error);
                 return nullptr;
             }
             return std::make_unique<SpriteAtlasAsset>(std::move(atlas));

@@ -45,8 +45,18 @@ void CMTransitionController::ChangeFOV(float targetFOV, float transitionDuration
     _canUpdateFOV = true;
 }
 
+void CMTransitionController::ChangeAimOffset(const engine::Vec3& targetAimOffset, float transitionDuration) {
+    engine::VirtualCamera* cam = _virtualCamera.Get();
+    if (!cam) return;
+    aimOffsetFrom_ = cam->AimOffset();
+    aimOffsetTo_ = targetAimOffset;
+    aimOffsetTotal_ = transitionDuration;
+    aimOffsetLeft_ = transitionDuration;
+    isChangingAimOffset_ = true;
+}
+
 void CMTransitionController::OnUpdate() {
-    if (!_canUpdateFollowOffset && !_canUpdateRotation && !_canUpdateFOV) return;
+    if (!_canUpdateFollowOffset && !_canUpdateRotation && !_canUpdateFOV && !isChangingAimOffset_) return;
     const float dt = runtime().GetTime().deltaTime;
     engine::VirtualCamera* cam = _virtualCamera.Get();
 
@@ -82,6 +92,16 @@ void CMTransitionController::OnUpdate() {
             _canUpdateFOV = false;
         }
         if (cam) cam->SetFieldOfView(value);
+    }
+    if (isChangingAimOffset_) {
+        engine::Vec3 value = aimOffsetTo_;
+        if (aimOffsetLeft_ > 0) {
+            value = aimOffsetFrom_ + (aimOffsetTo_ - aimOffsetFrom_) * Progress(aimOffsetLeft_, aimOffsetTotal_);
+            aimOffsetLeft_ -= dt;
+        } else {
+            isChangingAimOffset_ = false;
+        }
+        if (cam) cam->SetAimOffset(value);
     }
 }
 

@@ -7,6 +7,9 @@
 // Per frame: the first frame after a change applies the start value, and the frame after the
 // time has run out writes the exact target and stops the channel. Idle channels cost one flag
 // test each.
+//
+// A fourth channel, the aim offset (where the camera looks, in its look-at target's space), runs
+// the same way; the finales that take the car off the road use it to look at the car itself.
 #pragma once
 
 #include "engine/camera/virtual_camera.h"
@@ -22,10 +25,12 @@ public:
     void ChangeFollowOffset(const engine::Vec3& targetFollowOffset, float transitionDuration);
     void ChangeRotation(const engine::Vec3& targetRotation, float transitionDuration);
     void ChangeFOV(float targetFOV, float transitionDuration);
+    void ChangeAimOffset(const engine::Vec3& targetAimOffset, float transitionDuration);
 
     bool IsChangingFollowOffset() const { return _canUpdateFollowOffset; }
     bool IsChangingRotation() const { return _canUpdateRotation; }
     bool IsChangingFOV() const { return _canUpdateFOV; }
+    bool IsChangingAimOffset() const { return isChangingAimOffset_; }
 
     static void Describe(engine::TypeBuilder<CMTransitionController>&) {}
 
@@ -54,6 +59,12 @@ private:
     float _totalFOVTransitionDuration = 0;
     float _currentFOVTransitionDuration = 0;
     bool _canUpdateFOV = false;
+
+    engine::Vec3 aimOffsetFrom_{0, 0, 0};
+    engine::Vec3 aimOffsetTo_{0, 0, 0};
+    float aimOffsetTotal_ = 0;
+    float aimOffsetLeft_ = 0;
+    bool isChangingAimOffset_ = false;
 };
 
 }  // namespace game::camera

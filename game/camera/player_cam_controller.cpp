@@ -2,6 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "game/finales/drift_trigger.h"
+#include "game/finales/garage.h"
 #include "game/pickups/nos.h"
 #include "tools/extensions/component_extensions.h"
 
@@ -29,6 +30,7 @@ void PlayerCamController::OnCreated() {
 void PlayerCamController::OnStart() {
     subscriptions_.Add<&PlayerCamController::DriftTrigger_OnDriftingCameraAngle>(DriftTrigger::OnDriftingCameraAngle, this);
     subscriptions_.Add<&PlayerCamController::NOS_OnNOSCollection>(NOS::OnNOSCollection, this);
+    subscriptions_.Add<&PlayerCamController::Garage_OnGarageCameraAngle>(Garage::OnGarageCameraAngle, this);
 }
 
 void PlayerCamController::NOS_OnNOSCollection(float duration, float fov, float) {
@@ -48,6 +50,15 @@ engine::Routine PlayerCamController::NOSEffectRoutine(float fov, float duration)
 }
 
 void PlayerCamController::DriftTrigger_OnDriftingCameraAngle(engine::Vec3 followOffset, float duration) {
+    if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
+    _cmTransitionController->ChangeFollowOffset(followOffset, duration);
+    // At once: the model turns away at once, and on a narrow screen a car turning side-on close to
+    // the camera fills the width.
+    _cmTransitionController->ChangeAimOffset(_driftAimOffset, 0);
+}
+
+// The garage's door opens under its lintel: the camera comes down to follow the car in below both.
+void PlayerCamController::Garage_OnGarageCameraAngle(engine::Vec3 followOffset, float duration) {
     if (!ComponentExtensions::IsNotNull(_cmTransitionController, "CMTransitionController", &transform())) return;
     _cmTransitionController->ChangeFollowOffset(followOffset, duration);
 }

@@ -1,6 +1,7 @@
 #include "game/controllers/joystick_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/physics/physics_service.h"
@@ -71,19 +72,32 @@ void JoystickController::HandleControl() {
             }
         }
 
-        if (_canMove && IsOverGround()) car.SetPosition(car.Position() + car.Forward() * (_speed * time.deltaTime));
+        if (_canMove) car.SetPosition(car.Position() + StepOnGround(car.Forward() * (_speed * time.deltaTime)));
     }
 
     if (input.PointerWentUp()) _canMove = false;
 }
 
-bool JoystickController::IsOverGround() const {
+bool JoystickController::HasGroundAfter(const engine::Vec3& step) const {
     // The ray's origin is required while steering; a car authored without one drives nowhere.
     engine::GameObject* origin = _rayOrigin.Get();
     if (!origin) return false;
     engine::RaycastHit hit;
-    return runtime().Get<engine::PhysicsService>().Raycast(origin->transform().Position(), -engine::kVecUp, _rayDistance,
+    return runtime().Get<engine::PhysicsService>().Raycast(origin->transform().Position() + step, -engine::kVecUp, _rayDistance,
                                                            _groundLayerMask, &hit);
+}
+
+// Testing where the step ends, not where the car stands, is what keeps the car on the ground: a
+// car that stood past the edge would find no ground under it whichever way it turned.
+engine::Vec3 JoystickController::StepOnGround(const engine::Vec3& step) const {
+    if (HasGroundAfter(step)) return step;
+    const engine::Vec3 alongX{step.x, 0, 0};
+    const engine::Vec3 alongZ{0, 0, step.z};
+    // The larger part first: the car slides the way it is mostly heading.
+    const bool xFirst = std::abs(step.x) >= std::abs(step.z);
+    for (const engine::Vec3& part : {xFirst ? alongX : alongZ, xFirst ? alongZ : alongX})
+        if (glm::dot(part, part) > 0 && HasGroundAfter(part)) return part;
+    return {0, 0, 0};
 }
 
 void JoystickController::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {

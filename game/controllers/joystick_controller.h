@@ -2,9 +2,12 @@
 // joystick floats: where the finger goes down is its centre, and a drag longer than its radius
 // (_sensitivity) pulls the centre along behind the finger. While the drag is longer than the dead
 // zone (_turnThreshold) the car turns smoothly toward the drag's direction (screen right is world
-// +x, screen up world +z) and drives forward along its own facing at _speed, but only while a ray
-// from _rayOrigin straight down finds the ground's layers within _rayDistance. Lifting the finger
-// stops the car at once; the heading is kept for the next press.
+// +x, screen up world +z) and drives forward along its own facing at _speed, over the ground: a
+// ray straight down from where _rayOrigin will be after the step must find the ground's layers
+// within _rayDistance. A step that would leave the ground keeps what it can of itself along the
+// ground's edge (its world x part, or its z part), so the car slides along the edge of the
+// drivable area and, never standing anywhere without ground, can always drive back in. Lifting
+// the finger stops the car at once; the heading is kept for the next press.
 //
 // It sits on the object it moves (the car's root) and starts at the level start. It ends at the
 // drift zone, whose swing and parking would otherwise fight a finger still held down.
@@ -60,7 +63,10 @@ private:
     void DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const engine::Vec3& carRotation,
                                  const engine::Action& onConfettiEffect);
     void HandleControl();
-    bool IsOverGround() const;
+    // Whether the ray from the ray origin moved by `step` finds ground.
+    bool HasGroundAfter(const engine::Vec3& step) const;
+    // The step the car takes: all of `step`, or the part of it along the ground's edge, or none.
+    engine::Vec3 StepOnGround(const engine::Vec3& step) const;
     void CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const;
 
     // Controls

@@ -4,8 +4,16 @@
 // steering below it (on the car's model) only adds a sideways offset.
 //
 // It starts at the level start, stops for the drift and for the drag-race countdown, starts
-// again when the drag race starts, takes its top speed from the tap race (SetTopSpeed), and
-// completes the level, once, when the car reaches the end of the road.
+// again when the drag race starts, takes its top speed from the tap race (SetTopSpeed) or from
+// the gears of a gear race, and completes the level, once, when the car reaches the end of the
+// road.
+//
+// In a gear race the car's CarGear (on the same object) drives it: each gear's top speed comes
+// through the same gradual top-speed change as the tap race's, a good shift keeps the climb
+// going, and a bad one costs what the dial shows: the speed and the rate of the climb are cut by
+// the gear's penalty factor, and the rate then grows back in proportion to itself. Past the drag
+// finish line the car brakes (evenly, when it must) to roll up to the end of the road at walking
+// pace, instead of stopping there dead from racing speed.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -27,6 +35,8 @@ public:
     void SetTopSpeed(float topSpeed) { _speed = topSpeed; }
 
     float TopSpeed() const { return _speed; }
+    // The rate the speed climbs at now: _speedMultiplier, or less for a while after a bad shift.
+    float CurrentSpeedMultiplier() const { return currentSpeedMultiplier_; }
     float CurrentSpeed() const { return _currentSpeed; }
     float DistanceTravelled() const { return _distanceTravelled; }
     bool CanFollow() const { return _canFollow; }
@@ -53,6 +63,12 @@ private:
                                  const engine::Action& onConfettiEffect);
     void DragRaceTrigger_OnDragRacePreparation(const engine::Action& onDragRaceStart);
     void DragRaceTrigger_OnDragRaceStart();
+    void CarGear_OnTopSpeedChange(float topSpeed) { SetTopSpeed(topSpeed); }
+    void CarGear_OnValidShift() { currentSpeedMultiplier_ = _speedMultiplier; }
+    void CarGear_OnInvalidShift(float penaltyFactor);
+    void DragLineTrigger_OnDragLineCross();
+    // The speed allowed this far from the end of the road, past the finish line.
+    float BrakingSpeed(float distanceLeft) const;
 
     engine::Ref<engine::RoadPath> _path;
     engine::EndOfPathMode _endOfPathInstruction = engine::EndOfPathMode::Stop;
@@ -62,6 +78,10 @@ private:
     float _distanceTravelled = 0.0f;
     bool _canFollow = false;
     bool _hasReachedEnd = false;
+    float currentSpeedMultiplier_ = 5.0f;  // set from _speedMultiplier before the first frame
+    // Past the drag finish line: how hard the car brakes for the end of the road.
+    bool isBraking_ = false;
+    float brakeDeceleration_ = 0;
     RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;

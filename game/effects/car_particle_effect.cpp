@@ -1,5 +1,6 @@
 #include "game/effects/car_particle_effect.h"
 
+#include "engine/runtime/runtime.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/drift_trigger.h"
 #include "game/gates/bad_parts_gate.h"
@@ -23,7 +24,18 @@ void CarParticleEffect::OnStart() {
     subscriptions_.Add<&CarParticleEffect::DragRaceTrigger_OnDragRaceStart>(DragRaceTrigger::OnDragRaceStart, this);
 }
 
-void CarParticleEffect::GameManager_OnLevelStart() { engine::StartRoutine(*this, StopSmokeEffectRoutine()); }
+void CarParticleEffect::GameManager_OnLevelStart() {
+    levelStarted_ = true;
+    // The car drives off from here (or, in the joystick level, may stand: then the smoke stops
+    // once it has stood a moment).
+    standing_.Restart();
+    engine::StartRoutine(*this, StopSmokeEffectRoutine());
+}
+
+void CarParticleEffect::OnUpdate() {
+    const bool wasStanding = standing_.Standing();
+    if (standing_.Step(transform().Position(), runtime().GetTime().deltaTime) != wasStanding) ApplySmoke();
+}
 
 void CarParticleEffect::GoodPartsGate_OnGoodPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float) {
     PlayGateEffect();
@@ -46,8 +58,25 @@ void CarParticleEffect::DragRaceTrigger_OnDragRaceStart() {
 }
 
 void CarParticleEffect::PlaySmokeEffects() {
+    smokeWanted_ = true;
+    ApplySmoke();
+}
+
+void CarParticleEffect::StopSmokeEffects() {
+    smokeWanted_ = false;
+    ApplySmoke();
+}
+
+void CarParticleEffect::ApplySmoke() {
+    const bool on = smokeWanted_ && !(levelStarted_ && standing_.Standing());
     for (auto& smoke : _smokeEffects)
-        if (engine::ParticleSystem* ps = smoke.Get()) ps->Play();
+        if (engine::ParticleSystem* ps = smoke.Get()) {
+            if (on) {
+                ps->Play();
+            } else if (ps->IsEmitting()) {
+                ps->Stop();
+            }
+        }
 }
 
 void CarParticleEffect::PlayGateEffect() {
@@ -58,8 +87,7 @@ void CarParticleEffect::PlayGateEffect() {
 // the smoke when its own wait is over, and particles in the air fade out by themselves.
 engine::Routine CarParticleEffect::StopSmokeEffectRoutine() {
     co_await engine::WaitSeconds(_smokeDuration);
-    for (auto& smoke : _smokeEffects)
-        if (engine::ParticleSystem* ps = smoke.Get()) ps->Stop();
+    StopSmokeEffects();
 }
 
 TUNERUN_COMPONENT(CarParticleEffect, "CarParticleEffect");

@@ -3,6 +3,11 @@
 // it puffs up again when the car swings into its parking pose at a drift, and at a drag race's
 // start, where it stops again shortly after. Every parts gate and decal gate bursts the gate
 // effect; paint gates and pickups do not.
+//
+// Smoke belongs to a moving car: from the level's start on it stops while the car stands (its
+// model, which the effects ride on, is still: waiting for the joystick's first drag, parked after
+// a drift) and starts again when the car moves, as long as the events above still want it. The
+// revving smoke before the start is the start screen's.
 #pragma once
 
 #include <vector>
@@ -17,6 +22,7 @@
 #include "engine/routine/routine.h"
 #include "game/car/car_part_name_so.h"
 #include "game/car/car_part_variant_so.h"
+#include "game/effects/standing_watch.h"
 #include "game/gates/decal_position.h"
 
 namespace game {
@@ -31,6 +37,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     void GameManager_OnLevelStart();
@@ -42,12 +49,19 @@ private:
     void DragRaceTrigger_OnDragRaceStart();
 
     void PlaySmokeEffects();
+    void StopSmokeEffects();
+    // Plays or stops the smoke as the events want it and the car's motion allows it.
+    void ApplySmoke();
     void PlayGateEffect();
     engine::Routine StopSmokeEffectRoutine();
 
     std::vector<engine::Ref<engine::ParticleSystem>> _smokeEffects;
     float _smokeDuration = 2;
     engine::Ref<engine::ParticleSystem> _gateEffect;
+
+    bool smokeWanted_ = true;  // the smoke plays from the car's making
+    bool levelStarted_ = false;
+    StandingWatch standing_;
 
     engine::Subscriptions subscriptions_;
 };

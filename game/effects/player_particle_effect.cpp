@@ -1,5 +1,6 @@
 #include "game/effects/player_particle_effect.h"
 
+#include "engine/runtime/runtime.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/garage_line_trigger.h"
 #include "game/managers/game_manager.h"
@@ -22,11 +23,28 @@ void PlayerParticleEffect::OnStart() {
 void PlayerParticleEffect::GameManager_OnLevelStart() { engine::StartRoutine(*this, StartSpeedingEffectRoutine()); }
 
 void PlayerParticleEffect::GarageLine_OnGarageLineCross() {
-    if (engine::ParticleSystem* ps = _speedingEffect.Get()) ps->Stop();
+    linesWanted_ = false;
+    ApplySpeedLines();
 }
 
 void PlayerParticleEffect::DragRaceTrigger_OnDragRacePreparation(engine::Action) {
-    if (engine::ParticleSystem* ps = _speedingEffect.Get()) ps->Stop();
+    linesWanted_ = false;
+    ApplySpeedLines();
+}
+
+void PlayerParticleEffect::OnUpdate() {
+    const bool wasStanding = standing_.Standing();
+    if (standing_.Step(transform().Position(), runtime().GetTime().deltaTime) != wasStanding) ApplySpeedLines();
+}
+
+void PlayerParticleEffect::ApplySpeedLines() {
+    engine::ParticleSystem* ps = _speedingEffect.Get();
+    if (!ps) return;
+    if (linesWanted_ && !standing_.Standing()) {
+        ps->Play();
+    } else if (ps->IsEmitting()) {
+        ps->Stop();
+    }
 }
 
 void PlayerParticleEffect::NOS_OnNOSCollection(float duration, float, float speedLineIncrement) {
@@ -36,7 +54,8 @@ void PlayerParticleEffect::NOS_OnNOSCollection(float duration, float, float spee
 // A finale reached before the wait is over does not hold the lines back: they start anyway.
 engine::Routine PlayerParticleEffect::StartSpeedingEffectRoutine() {
     co_await engine::WaitSeconds(_startDelay);
-    if (engine::ParticleSystem* ps = _speedingEffect.Get()) ps->Play();
+    linesWanted_ = true;
+    ApplySpeedLines();
 }
 
 // The increment replaces the simulation speed for the boost; each boost restores the speed of

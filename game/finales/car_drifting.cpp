@@ -24,6 +24,25 @@ void CarDrifting::DriftTrigger_OnDrifting(const engine::Vec3& carPosition, const
     _targetPosition = carPosition;
     _targetYRotation = carRotation.y;
     _canDrift = true;
+    if (labelsFollow_) return;
+    const engine::GameObject* model = _carModel.Get();
+    if (!model) return;
+    labelsFollow_ = true;
+    labelOffsets_.clear();
+    for (const auto& label : _carLabels) {
+        const engine::GameObject* l = label.Get();
+        labelOffsets_.push_back(l ? l->transform().LocalPosition() - model->transform().LocalPosition() : engine::Vec3(0, 0, 0));
+    }
+}
+
+// The labels share the model's parent, so the model's local position carries them along.
+void CarDrifting::OnLateUpdate() {
+    if (!labelsFollow_) return;
+    const engine::GameObject* model = _carModel.Get();
+    if (!model) return;
+    const engine::Vec3 at = model->transform().LocalPosition();
+    for (size_t i = 0; i < _carLabels.size() && i < labelOffsets_.size(); ++i)
+        if (engine::GameObject* l = _carLabels[i].Get()) l->transform().SetLocalPosition(at + labelOffsets_[i]);
 }
 
 void CarDrifting::OnUpdate() {

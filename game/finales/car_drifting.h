@@ -8,7 +8,13 @@
 // heading as a plain number: a parking heading of 0 is met by headings below 5 degrees, never by
 // headings just under 360. The count goes up once per frame inside the tolerance (not once per
 // turn) and is never reset, so a second drift of the same car ends in its first frame.
+//
+// The labels over the car (_carLabels: its price, its feedback words) sit beside the model under
+// the steering object, which stays where the car stopped; from the drift on they keep standing
+// over the model as it swings and parks, late in each frame, after the parking tweens.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/data/type_info.h"
@@ -31,12 +37,14 @@ public:
             .Field("_transitionDuration", &CarDrifting::_transitionDuration)
             .Field("_driftingSpeed", &CarDrifting::_driftingSpeed)
             .Field("_turnNo", &CarDrifting::_turnNo)
+            .Field("_carLabels", &CarDrifting::_carLabels)
             .Check(&CarDrifting::CheckLoaded);
     }
 
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     void OnDestroyed() override;
 
 private:
@@ -50,11 +58,15 @@ private:
     float _transitionDuration = 0.5f;
     float _driftingSpeed = 200;
     int _turnNo = 2;
+    std::vector<engine::Ref<engine::GameObject>> _carLabels;
     engine::Action onDriftingComplete;
     engine::Vec3 _targetPosition{0, 0, 0};
     float _targetYRotation = 0;
     int _currentTurnNo = 0;
     bool _canDrift = false;
+    // Each label's place relative to the model when the drift began, in their parent's space.
+    std::vector<engine::Vec3> labelOffsets_;
+    bool labelsFollow_ = false;
 
     engine::Subscriptions subscriptions_;
 };

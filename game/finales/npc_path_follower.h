@@ -1,6 +1,7 @@
 // NPCPathFollower: drives the drag race's opponent along its own road. It waits for the race to
 // start, then accelerates to its top speed and keeps going; at the end of its road the stop mode
-// holds it at the last point.
+// holds it at the last point. With a _brakeDistance it brakes within that last stretch of its
+// road (past the finish line) to roll up to the end at walking pace, instead of stopping dead.
 #pragma once
 
 #include "engine/data/type_info.h"
@@ -22,7 +23,9 @@ public:
         t.Field("_path", &NPCPathFollower::_path)
             .Field("_endOfPathInstruction", &NPCPathFollower::_endOfPathInstruction)
             .Field("_speed", &NPCPathFollower::_speed)
-            .Field("_speedMultiplier", &NPCPathFollower::_speedMultiplier);
+            .Field("_speedMultiplier", &NPCPathFollower::_speedMultiplier)
+            .Field("_brakeDistance", &NPCPathFollower::_brakeDistance)
+            .Check(&NPCPathFollower::CheckLoaded);
     }
 
 protected:
@@ -32,6 +35,7 @@ protected:
 
 private:
     void DragRaceTrigger_OnDragRaceStart();
+    void CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const;
 
     engine::Ref<engine::RoadPath> _path;
     engine::EndOfPathMode _endOfPathInstruction = engine::EndOfPathMode::Stop;
@@ -40,6 +44,8 @@ private:
     float _currentSpeed = 0.0f;
     float _distanceTravelled = 0.0f;
     bool _canFollow = false;
+    float _brakeDistance = 0;  // metres before the end of its road; 0: it never brakes
+    float brakeDeceleration_ = 0;  // how hard it brakes, from its braking stretch on
     controllers::RoadMover roadMover_;
 
     engine::Subscriptions subscriptions_;

@@ -110,7 +110,7 @@ ShotRun& Shot() {
     // Each test process draws its own (ctest may run them side by side); the last one leaves
     // a copy in the build folder, renamed into place so a reader never sees half a file.
     s.png = dir.Path() + "/showcase.png";
-    const std::string cmd = Quoted(TUNERUN_EXE) + " --headless --content " + Quoted(FixtureDir()) +
+    const std::string cmd = Quoted(TUNERUN_FIXTURES_EXE) + " --headless --content " + Quoted(FixtureDir()) +
                             " --screenshot 1:" + Quoted(s.png) + " --seconds 1.1 --data-dir " +
                             Quoted(dir.Path() + "/data") + " 2>" + Quoted(dir.Path() + "/stderr.txt");
     std::string out;
@@ -198,7 +198,7 @@ protected:
 TEST(ShowcaseContent, ValidatesClean) {
     testsupport::TempDir dir;
     std::string out;
-    const int code = testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " +
+    const int code = testsupport::RunCommand(Quoted(TUNERUN_FIXTURES_EXE) + " --validate --content " +
                                                  Quoted(FixtureDir()) + " --data-dir " + Quoted(dir.Path() + "/data"),
                                              &out);
     EXPECT_EQ(code, 0) << out;
@@ -212,7 +212,7 @@ TEST(ShowcaseContent, ABlockWithNowhereToGoIsAValidationError) {
         {"type": "ShowcaseBlock", "_renderer": null, "_slot": -2, "_properties": [{"color": [1, 0, 0, 1]}]}]}]})");
     std::string out;
     const int code = testsupport::RunCommand(
-        Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(dir.Path()) + " --data-dir " + Quoted(dir.Path() + "/data"),
+        Quoted(TUNERUN_FIXTURES_EXE) + " --validate --content " + Quoted(dir.Path()) + " --data-dir " + Quoted(dir.Path() + "/data"),
         &out);
     EXPECT_EQ(code, 1);
     for (const char* place : {"$.objects[0].components[1]._renderer: names no mesh renderer",

@@ -28,16 +28,23 @@ struct RunResult {
     std::string err;
 };
 
-// Runs tunerun with `args`, its data folder inside `dir`.
-RunResult Tunerun(const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
+// Runs `exe` with `args`, its data folder inside `dir`.
+RunResult RunExe(const char* exe, const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
     static int n = 0;
     const std::string errFile = "stderr-" + std::to_string(++n) + ".txt";
-    const std::string cmd = Quoted(TUNERUN_EXE) + " --data-dir " + Quoted(dir.Path() + "/" + dataDir) + " " + args + " 2>" +
+    const std::string cmd = Quoted(exe) + " --data-dir " + Quoted(dir.Path() + "/" + dataDir) + " " + args + " 2>" +
                             Quoted(dir.Path() + "/" + errFile);
     RunResult r;
     r.code = testsupport::RunCommand(cmd, &r.out);
     r.err = dir.Read(errFile);
     return r;
+}
+
+// Runs tunerun with `args`. The demo content's components live with the tests, so a run that
+// plays it runs the game built with them (tunerun_fixtures).
+RunResult Tunerun(const TempDir& dir, const std::string& args, const std::string& dataDir = "data") {
+    const bool demo = args.find(TUNERUN_DEMO_CONTENT_DIR) != std::string::npos;
+    return RunExe(demo ? TUNERUN_FIXTURES_EXE : TUNERUN_EXE, dir, args, dataDir);
 }
 
 // Every line is a JSON object that begins with an integer frame `f` and a time `t`, then names
@@ -182,7 +189,7 @@ TEST_F(TunerunTest, LevelStoresAReturningPlayerBeforeTheStart) {
     content.Write("scenes/demo.json", demo.str());
     std::filesystem::copy(std::string(TUNERUN_DEMO_CONTENT_DIR) + "/materials", content.Path() + "/materials");
     content.Write("build.json", R"(["scenes/demo.json", "scenes/demo.json", "scenes/demo.json"])");
-    const RunResult r = Tunerun(dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
+    const RunResult r = RunExe(TUNERUN_FIXTURES_EXE, dir, "--headless --content " + Quoted(content.Path()) + " --level 2 --frames 1 --trace -");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<json> lines = CheckedTrace(r.out);
     ASSERT_GE(lines.size(), 3u);
@@ -302,8 +309,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ScreenshotLate", "--screenshot 1e308:a.png",
                               "--screenshot: expected S:FILE.png with S from 0 to 86400 seconds, got \"1e308:a.png\""},
                       BadLine{"DtZero", "--dt 0", "--dt:"},
-                      BadLine{"SizeTooSmall", "--size 10", "--size: expected WxH such as 720x1280, got \"10\""},
+                      BadLine{"SizeTooSmall", "--size 10", "--size: expected WxH such as 720x1280 (16 to 8192 each), got \"10\""},
                       BadLine{"SizeTrailing", "--size 720x1280x", "--size:"},
+                      // 2^32 + 16 once wrapped round to 16.
+                      BadLine{"SizeOverflowingAnInt", "--size 4294967312x16", "--size: expected WxH such as 720x1280 (16 to 8192 each), got \"4294967312x16\""},
+                      BadLine{"SizeSigned", "--size +720x1280", "--size:"},
+                      // An empty path was once taken as no option at all.
+                      BadLine{"InputEmpty", "--input ''", "--input: expected an input script file, got an empty path"},
+                      BadLine{"TraceEmpty", "--trace ''", "--trace: expected a file or -, got an empty path"},
+                      BadLine{"RecordEmpty", "--record ''", "--record: expected a file to write, got an empty path"},
+                      BadLine{"ContentEmpty", "--content ''", "--content: expected a folder, got an empty path"},
+                      BadLine{"DataDirEmpty", "--data-dir ''", "--data-dir: expected a folder, got an empty path"},
                       BadLine{"ScreenshotWithoutColon", "--screenshot nocolon", "--screenshot: expected S:FILE.png with S from 0 to 86400 seconds, got \"nocolon\""},
                       BadLine{"ScreenshotWithoutFile", "--screenshot 1:", "--screenshot:"},
                       BadLine{"FramesFraction", "--frames 1.5", "--frames:"},
@@ -384,9 +400,24 @@ TEST(TunerunContentTest, AStartupSceneThatFailsAfterAPrefabEndsTheRunCleanly) {
     EXPECT_EQ(r.err.rfind("tunerun: textures/bad.png:$: not a readable PNG image", 0), 0u) << r.err;
 }
 
-TEST(TunerunContentTest, MissingContentFolderExitsOne) {
+TEST(TunerunContentTest, MissingContentFolderExitsOneNamingTheFolder) {
     TempDir dir;
-    const RunResult r = Tunerun(dir, "--headless --frames 1 --content " + Quoted(dir.Path() + "/nowhere"));
-    EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_NE(r.err.find("build.json"), std::string::npos) << r.err;
+    const std::string nowhere = dir.Path() + "/nowhere";
+    dir.Write("plain-file", "x");
+    struct Case {
+        std::string folder, message;
+    };
+    const Case cases[] = {
+        {nowhere, nowhere + ": no such content folder (the folder that holds build.json)"},
+        {dir.Path() + "/plain-file", dir.Path() + "/plain-file: not a folder; the content folder is the one that holds build.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const RunResult r = Tunerun(dir, "--headless --frames 1 --content " + Quoted(c.folder));
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.err, "tunerun: " + c.message + "\n");
+        const RunResult v = Tunerun(dir, "--validate --content " + Quoted(c.folder));
+        EXPECT_EQ(v.code, 1) << v.err;
+        EXPECT_EQ(v.out, c.message + "\n");
+    }
 }

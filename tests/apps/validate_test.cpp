@@ -34,7 +34,8 @@ TEST(ValidateTest, BrokenContentListsEveryProblemAndExitsOne) {
     content.Write("prefabs/other.json", "{\"name\": ");
     content.Write("data/thing.json", R"({"type": "NoSuchSO"})");
     std::string out;
-    const int code = testsupport::RunCommand(Quoted(TUNERUN_EXE) + " --validate --content " + Quoted(content.Path()), &out);
+    // The demo's component lives with the tests: the game built with it checks this content.
+    const int code = testsupport::RunCommand(Quoted(TUNERUN_FIXTURES_EXE) + " --validate --content " + Quoted(content.Path()), &out);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Lines(out), (std::vector<std::string>{
                               "data/thing.json:$.type: unknown data-asset type \"NoSuchSO\"",

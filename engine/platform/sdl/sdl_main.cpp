@@ -1,6 +1,16 @@
-// The desktop platform: a window (or, for headless runs that ask for screenshots, an offscreen
-// surface) whose events go to the shared frame loop, and the loop that says when a frame is due
-// and swaps the picture. While the window is hidden or has lost focus the game does not advance.
+// The desktop backend: a window whose events go to the shared frame loop, and the loop that says
+// when a frame is due and swaps the picture. The duties of platform.h:
+//   [x] surface    an SDL2 window with a GLES 3.0 context (sdl_window.cpp), resizable, its
+//                  launch screen drawn before the first frame; edges smoothed after it
+//   [x] events     touches, the left mouse button and moves, the arrows, A/D, space and escape
+//   [x] clock      real time between frames (FrameClock), or the fixed --dt
+//   [x] sound      an SDL audio device (sdl_audio.cpp), opened after the first picture
+//   [ ] vibration  none: desktops cannot buzz (the HapticsService only counts)
+//   [x] storage    the settings store writes its file in the data folder itself
+//   [x] pause      hidden, minimised or unfocused: the loop waits, the time away does not count
+//   [x] quit       the window's close, or the game's own quit (a second Escape); a window taken
+//                  away from outside (x11_window_guard.cpp) ends the run with exit status 1
+//   [x] startup    --startup-time on standard error once the launch screen is shown
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -9,9 +19,9 @@
 #include "engine/app/game_run.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/startup_clock.h"
-#include "engine/platform/platform_main.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_window.h"
 
 namespace engine {
 
@@ -44,22 +54,17 @@ int PlatformStart(RunOptions&, std::function<int()> body) { return body(); }
 int RunWithPlatform(GameRun& run) {
     const RunOptions& o = run.Options();
     std::string error;
-    std::unique_ptr<platform::GlSurface> surface;
     platform::WindowOptions wo;
-    if (o.headless) {
-        surface = platform::CreateOffscreenSurface(o.width, o.height, &error);
-    } else {
-        wo.width = o.width;
-        wo.height = o.height;
-        surface = platform::CreateWindowSurface(wo, &error);
-    }
+    wo.width = o.width;
+    wo.height = o.height;
+    std::unique_ptr<platform::GlSurface> surface = platform::CreateWindowSurface(wo, &error);
     if (!surface) {
         std::fprintf(stderr, "tunerun: cannot draw: %s\n", error.c_str());
         return 1;
     }
-    startup::Mark(o.headless ? "surface made" : "window open");
-    FrameLoop loop(run, true);
-    if (!loop.Start(surface->Width(), surface->Height(), !o.headless, &error)) {
+    startup::Mark("window open");
+    FrameLoop loop(run, ScreenshotFrames::Saved);
+    if (!loop.Start(surface->Width(), surface->Height(), MouseDrag::AsTouch, &error)) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     } else if (!error.empty()) {
@@ -67,28 +72,22 @@ int RunWithPlatform(GameRun& run) {
     }
     startup::Mark("renderer ready");
 
-    // Sound only with a window: headless runs, screenshots or not, stay silent.
-    std::unique_ptr<platform::SdlAudio> audio;
+    // The window's first picture is the launch screen (the start-up scene), drawn before the first
+    // frame loads the splash or the player's level, which it need not wait for.
     LoopFeed feed(loop);
-    if (!o.headless) {
-        // The window's first picture is the launch screen (the start-up scene), drawn before the
-        // first frame loads the splash or the player's level, which it need not wait for.
-        surface->PumpEvents(feed);
-        loop.DrawLaunchFrame();
-        surface->SwapBuffers();
-        startup::Mark("first frame drawn");
-        if (o.startupTime) std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
-        // Then, while it shows, what it did not need. The sound device: finding it (a sound
-        // server's connection, ALSA's search for a card) can take a tenth of a second, and the
-        // first frames play nothing.
-        loop.AfterFirstPicture(wo.msaaSamples);
-        std::string why;
-        audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
-        if (!audio) std::fprintf(stderr, "tunerun: no sound device, playing without sound (%s)\n", why.c_str());
-    }
-    // Headless screenshots: the first frame drawn is the game's first (it draws only the frames
-    // it saves, and the launch screen is none of them).
-    bool reported = !o.headless;
+    surface->PumpEvents(feed);
+    loop.DrawLaunchFrame();
+    surface->SwapBuffers();
+    startup::Mark("first frame drawn");
+    if (o.startupTime) std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
+    // Then, while it shows, what it did not need. The sound device: finding it (a sound server's
+    // connection, ALSA's search for a card) can take a tenth of a second, and the first frames
+    // play nothing.
+    loop.AfterFirstPicture(wo.msaaSamples);
+    std::string why;
+    std::unique_ptr<platform::SdlAudio> audio = platform::SdlAudio::Open(run.GetRuntime().Get<AudioService>(), &why);
+    if (!audio) std::fprintf(stderr, "tunerun: no sound device, playing without sound (%s)\n", why.c_str());
+
     FrameClock clock;
     clock.Restart(Seconds(std::chrono::steady_clock::now()));
     while (true) {
@@ -107,16 +106,7 @@ int RunWithPlatform(GameRun& run) {
         }
         const bool more = loop.Frame(real);
         surface->SwapBuffers();
-        if (o.startupTime && !reported) {
-            reported = true;
-            startup::Mark("first frame drawn");
-            std::fprintf(stderr, "tunerun: start-up: %s\n", startup::Report().c_str());
-        }
         if (!more) break;
-        if (o.headless) {
-            const bool bounded = o.frames || o.seconds || !o.until.empty();
-            if (!loop.ScreenshotsPending() && !bounded) break;
-        }
     }
     loop.ReportMissedScreenshots();
     if (std::string what; surface->Lost(&what)) {

@@ -1,13 +1,7 @@
-// SDL2 window / offscreen surface with a GLES 3.0 context, and the event pump.
-//
-// Offscreen on this machine (Mesa 22.3, no display, no /dev/dri): SDL_VIDEODRIVER=offscreen plus
-// LIBGL_ALWAYS_SOFTWARE=1 gives an EGL pbuffer with "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe)".
-// If SDL video was already started with a real driver (a window is open), an offscreen surface
-// is a hidden window instead. When SDL cannot make the context at all, egl_offscreen.cpp makes
-// one through EGL directly.
+// The SDL2 window with a GLES 3.0 context, and its event pump.
 #include "engine/platform/sdl/sdl_window.h"
 
-#include "engine/platform/sdl/egl_offscreen.h"
+#include "engine/platform/keep_loaded_libraries.h"
 #include "engine/platform/sdl/x11_window_guard.h"
 
 #include <SDL2/SDL.h>
@@ -24,22 +18,15 @@ constexpr const char* kNoDisplayMessage =
     "there is no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
     "run with --headless to play without a window";
 
-bool AcquireVideo(bool offscreen, std::string* error) {
+bool AcquireVideo(std::string* error) {
     if (g_videoUsers == 0 && !SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (offscreen) {
-            // Both must be set before SDL_Init: the driver is picked there, and Mesa reads its
-            // variable when the display is opened. A caller's own choice of renderer is kept.
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        }
         // On X11, GL through EGL rather than GLX: SDL's GLX set-up makes and throws away a
         // context of its own to list the extensions, which on a software renderer costs as much
         // as the game's own context (a tenth of a second of shader compiling at start-up). An
         // SDL_VIDEO_X11_FORCE_EGL in the environment still decides.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            if (error) *error = offscreen ? std::string("SDL_Init: ") + SDL_GetError()
-                                          : std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
+            if (error) *error = std::string(kNoDisplayMessage) + " (SDL: " + SDL_GetError() + ")";
             return false;
         }
     }
@@ -77,11 +64,10 @@ bool ToKey(SDL_Keycode code, Key* key) {
 }
 }  // namespace
 
-std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool offscreen, std::string* error) {
-    if (!AcquireVideo(offscreen, error)) return nullptr;
+std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, std::string* error) {
+    if (!AcquireVideo(error)) return nullptr;
     std::unique_ptr<SdlSurface> s(new SdlSurface());
     s->ownsVideo_ = true;  // from here on the destructor releases SDL video
-    s->offscreen_ = offscreen;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -93,8 +79,7 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    // The drawable itself is single-sampled, offscreen and in windows alike: a multisampled window
-    // costs a software renderer as much again as the bare window to open and to show its first
+    // The drawable itself is single-sampled: a multisampled window costs a software renderer as much again as the bare window to open and to show its first
     // picture. Windows smooth their edges through the renderer's own multisampled buffer
     // (Renderer::SetSamples), made once the first frame is on the screen.
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
@@ -103,24 +88,20 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     const bool realDriver = driver != "offscreen" && driver != "dummy";
     // Without a display SDL falls back to a driver that shows nothing: a window there would be
     // an invisible game running at full speed. A driver asked for by name (SDL_VIDEODRIVER, as
-    // the offscreen surface and the tests set it) is what the caller wants.
+    // some tests set it) is what the caller wants.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!offscreen && !realDriver && !(asked && driver == asked)) {
+    if (!realDriver && !(asked && driver == asked)) {
         if (error) *error = kNoDisplayMessage;
         return nullptr;
     }
-    if (offscreen) {
-        if (realDriver) flags |= SDL_WINDOW_HIDDEN;
-    } else {
-        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opt.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        // A portrait phone screen is taller than most desktops: shrink to fit, keeping the shape.
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
-            const float k = std::min({1.0f, float(usable.h) * 0.95f / float(h), float(usable.w) * 0.95f / float(w)});
-            w = std::max(1, int(float(w) * k));
-            h = std::max(1, int(float(h) * k));
-        }
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // A portrait phone screen is taller than most desktops: shrink to fit, keeping the shape.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        const float k = std::min({1.0f, float(usable.h) * 0.95f / float(h), float(usable.w) * 0.95f / float(w)});
+        w = std::max(1, int(float(w) * k));
+        h = std::max(1, int(float(h) * k));
     }
     SDL_Window* win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
@@ -137,14 +118,11 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, bool of
     s->context_ = ctx;
     KeepLoadedLibrariesForLeakCheck();
     SDL_GL_MakeCurrent(win, ctx);
-    if (!offscreen) {
-        SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
-        GuardX11Window(win);
-        s->guarded_ = true;
-    }
+    SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+    GuardX11Window(win);
+    s->guarded_ = true;
     s->UpdateSize();
-    s->description_ = std::string("SDL ") + SDL_GetCurrentVideoDriver() + (offscreen ? " offscreen" : " window") +
-                       ": " + GlDescription();
+    s->description_ = std::string("SDL ") + SDL_GetCurrentVideoDriver() + " window: " + GlDescription();
     return s;
 }
 
@@ -173,7 +151,7 @@ void SdlSurface::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(wind
 
 bool SdlSurface::MakeCurrent() {
     // SDL skips the call when it believes this context is current already, which is wrong after
-    // another API (the EGL fallback) has changed the current context behind its back.
+    // another API (an offscreen EGL surface) has changed the current context behind its back.
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
     return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0;
 }
@@ -186,10 +164,6 @@ void SdlSurface::SetPaused(EventSink& sink) {
 }
 
 bool SdlSurface::PumpEvents(EventSink& sink) {
-    if (offscreen_) {
-        SDL_PumpEvents();
-        return !quit_;
-    }
     // Window units to drawable pixels (they differ on high-DPI screens), flipping Y.
     const float sx = windowWidth_ > 0 ? float(width_) / float(windowWidth_) : 1.0f;
     const float sy = windowHeight_ > 0 ? float(height_) / float(windowHeight_) : 1.0f;
@@ -267,29 +241,8 @@ bool SdlSurface::Lost(std::string* what) const {
     return lost_;
 }
 
-std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {
-    const char* pick = std::getenv("TUNERUN_OFFSCREEN");
-    const std::string choice = pick ? pick : "";
-    std::string eglError, sdlError;
-    if (choice == "egl") {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
-    }
-    WindowOptions o;
-    o.width = width;
-    o.height = height;
-    o.resizable = false;
-    o.vsync = false;
-    if (auto s = SdlSurface::Create(o, true, &sdlError)) return s;
-    if (choice.empty()) {
-        if (auto s = CreateEglOffscreenSurface(width, height, &eglError)) return s;
-    }
-    if (error) *error = sdlError + (eglError.empty() ? "" : "; " + eglError);
-    return nullptr;
-}
-
 std::unique_ptr<GlSurface> CreateWindowSurface(const WindowOptions& options, std::string* error) {
-    return SdlSurface::Create(options, false, error);
+    return SdlSurface::Create(options, error);
 }
 
 }  // namespace engine::platform

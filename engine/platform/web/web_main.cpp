@@ -1,10 +1,18 @@
-// The browser platform: a WebGL2 context on the page's full-window canvas (device pixel ratio
-// honoured, resized with the window), touch, mouse and keys from emscripten's html5 API handed
-// to the shared frame loop as the desktop's are, haptic impacts as the browser's vibration, sound
-// through Web Audio from the first tap (web_audio.cpp), the settings store kept in the browser's
-// persistent storage (IndexedDB through IDBFS at /data, read back before main by web/pre.js), and
-// the browser's frame callback running the loop's frame. The canvas's first picture is the launch
-// screen, drawn before the first frame loads the splash or the saved level.
+// The browser backend: a WebGL2 context on the page's full-window canvas, and the browser's frame
+// callback running the loop's frame. The duties of platform.h:
+//   [x] surface    the canvas (device pixel ratio honoured up to 2, resized with the window);
+//                  its first picture is the launch screen, drawn before the first frame loads the
+//                  splash or the saved level (the page drew one of its own before that)
+//   [x] events     touch, mouse and keys from emscripten's html5 API, as the desktop's
+//   [x] clock      the browser's frame callback and real time between frames (FrameClock)
+//   [x] sound      Web Audio from the first tap (web_audio.cpp)
+//   [x] vibration  the browser's vibration, a pulse per strength
+//   [x] storage    the settings store in the browser's persistent storage (IndexedDB through
+//                  IDBFS at /data, read back before main by web/pre.js), synced after each write
+//   [x] pause      a hidden tab gets no frames, and its first frame back counts as one slow one
+//   [x] quit       none: a page is left by closing its tab (Runtime::SetCanQuit(false))
+//   [x] startup    --startup-time (?startup-time) on the console once the launch screen is drawn
+//   [ ] offscreen  no screenshots: a headless run that asks for them plays on the canvas
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,7 +28,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/startup_clock.h"
 #include "engine/haptics/haptics.h"
-#include "engine/platform/platform_main.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/web/web_audio.h"
 
 namespace engine {
@@ -166,7 +174,7 @@ int PlatformStart(RunOptions& options, std::function<int()> body) {
 }
 
 int RunWithPlatform(GameRun& run) {
-    g_loop = std::make_unique<FrameLoop>(run, false);
+    g_loop = std::make_unique<FrameLoop>(run, ScreenshotFrames::NotSaved);
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -187,7 +195,7 @@ int RunWithPlatform(GameRun& run) {
     ResizeCanvas();
     Runtime& rt = run.GetRuntime();
     std::string error;
-    if (!g_loop->Start(g_width, g_height, true, &error, "/fonts/DejaVuSans-Bold.ttf")) {
+    if (!g_loop->Start(g_width, g_height, MouseDrag::AsTouch, &error, "/fonts/DejaVuSans-Bold.ttf")) {
         std::fprintf(stderr, "tunerun: the renderer could not start: %s\n", error.c_str());
         return 1;
     }
@@ -230,5 +238,9 @@ int RunWithPlatform(GameRun& run) {
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
     return 0;
 }
+
+// The page always has its canvas: a headless run that asks for screenshots plays there like any
+// other (the canvas loop saves none).
+int RunOffscreen(GameRun& run) { return RunWithPlatform(run); }
 
 }  // namespace engine

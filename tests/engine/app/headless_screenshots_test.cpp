@@ -8,7 +8,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "support/temp_content.h"
 
 namespace engine {
@@ -30,8 +30,8 @@ TEST(HeadlessScreenshots, OnlyTheSavedFramesAreDrawn) {
     GameRun run(o);
     int code = 0;
     ASSERT_TRUE(run.Setup(&error, &code)) << error;
-    FrameLoop loop(run, true);
-    ASSERT_TRUE(loop.Start(o.width, o.height, false, &error)) << error;
+    FrameLoop loop(run, ScreenshotFrames::Saved);
+    ASSERT_TRUE(loop.Start(o.width, o.height, MouseDrag::MouseOnly, &error)) << error;
     auto& rs = run.GetRuntime().Get<RenderService>();
     int frames = 0;
     while (loop.Frame(run.FrameDelta())) ++frames;
@@ -56,8 +56,8 @@ TEST(HeadlessScreenshots, AWindowedRunDrawsEveryFrame) {
     GameRun run(o);
     int code = 0;
     ASSERT_TRUE(run.Setup(&error, &code)) << error;
-    FrameLoop loop(run, true);
-    ASSERT_TRUE(loop.Start(180, 320, false, &error)) << error;
+    FrameLoop loop(run, ScreenshotFrames::Saved);
+    ASSERT_TRUE(loop.Start(180, 320, MouseDrag::MouseOnly, &error)) << error;
     while (loop.Frame(run.FrameDelta())) {
     }
     EXPECT_EQ(run.GetRuntime().Get<RenderService>().FramesDrawn(), 10);

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/text_label.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/runtime/test_types.h"
 #include "support/temp_content.h"
 
 namespace engine {
@@ -69,6 +71,7 @@ protected:
             if (j.contains(key) && j[key] == value) return true;
         return false;
     }
+    const GameObject* ErrorsOnScreen() { return run_->GetRuntime().FindObject("DontDestroyOnLoad/HotReloadErrors/Panel/Text"); }
     static std::vector<float> BoxX(const std::vector<Json>& lines) {
         std::vector<float> xs;
         for (const Json& j : lines)
@@ -156,6 +159,112 @@ TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSa
         EXPECT_TRUE(logged) << c.place;
         EXPECT_TRUE(shown) << c.place;
     }
+}
+
+
+// An editor that saves in place can leave a broken file between the reload's check and its load:
+// the load fails, and the level goes on with its errors on the screen (it once ended the run).
+TEST_F(HotReloadRun, AFileThatBreaksBetweenTheCheckAndTheLoadKeepsTheLevelRunning) {
+    GameObject* box = run_->GetRuntime().FindObject("Box");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(run_->GetRuntime().ReloadContent(&errors)) << "the check passes, and the load is queued";
+    const std::string scene = Original(kScene);
+    Save(kScene, scene.substr(0, scene.size() / 2));
+    Frames();
+    EXPECT_EQ(run_->GetRuntime().FindObject("Box"), box) << "the level runs on with the objects it had";
+    ASSERT_TRUE(ErrorsOnScreen());
+    EXPECT_NE(ErrorsOnScreen()->GetComponent<TextLabel>()->Text().find("scenes/demo.json:$"), std::string::npos);
+    Save(kScene, scene);
+    Frames();
+    EXPECT_NE(run_->GetRuntime().FindObject("Box"), box);
+    EXPECT_FALSE(ErrorsOnScreen());
+}
+
+// Only the files the game uses are watched: a save elsewhere in the folder leaves the level alone,
+// and a file the level names but which was missing reloads it when it comes.
+TEST_F(HotReloadRun, OnlyFilesTheGameNamesAreWatchedMissingOnesToo) {
+    GameObject* box = run_->GetRuntime().FindObject("Box");
+    Save("notes/unrelated.json", "{}");
+    Save("materials/unused.mat.json", R"({"shader": "Lit"})");
+    Frames();
+    EXPECT_EQ(run_->GetRuntime().FindObject("Box"), box);
+
+    std::string scene = Original(kScene);
+    const std::string red = "materials/demo_red.mat.json";
+    scene.replace(scene.find(red), red.size(), "materials/blue.mat.json");
+    Save(kScene, scene);
+    Frames();
+    ASSERT_TRUE(ErrorsOnScreen()) << "the scene names a material that is not there yet";
+    Save("materials/blue.mat.json", R"({"shader": "Lit", "_Color": [0, 0, 1, 1]})");
+    Frames();
+    EXPECT_FALSE(ErrorsOnScreen()) << "the material came, and the level loaded with it";
+    EXPECT_NE(run_->GetRuntime().FindObject("Box"), box);
+}
+
+// Reload after reload, the old level's assets and prefab templates go with it: the objects (the
+// templates among them) stay as many as after the first reloads. Broken saves in between free
+// what their check read as well.
+TEST_F(HotReloadRun, ManyReloadsKeepAsManyObjectsAsOne) {
+    Save("prefabs/crate.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer",
+        "_parts": [{"shape": "box"}], "_materials": ["materials/demo_red.mat.json"]}]})");
+    std::string scene = Original(kScene);
+    scene.replace(scene.find("\"objects\": ["), 12, R"("objects": [{"prefab": "prefabs/crate.json"}, )");
+    Save(kScene, scene);
+    Frames();
+    ASSERT_TRUE(run_->GetRuntime().FindObject("Crate"));
+    const std::string material = Original(kMaterial);
+    size_t settled = 0;
+    for (int i = 0; i < 12; ++i) {
+        Save(kMaterial, i % 3 == 2 ? R"({"shader": "Lit", "_Color": "red"})" : material + std::string(size_t(i), ' '));
+        Frames();
+        ASSERT_TRUE(run_->GetRuntime().FindObject("Box"));
+        if (i == 3) settled = run_->GetRuntime().AllObjects().size();
+    }
+    Save(kMaterial, material);
+    Frames();
+    EXPECT_EQ(run_->GetRuntime().AllObjects().size(), settled);
+}
+
+}  // namespace
+
+// A component that keeps its object across loads, as a singleton with "_dontDestroyOnLoad" does.
+class KeptAcrossLoads : public Component {
+public:
+    static void Describe(TypeBuilder<KeptAcrossLoads>&) {}
+
+protected:
+    void OnCreated() override { runtime().DontDestroyOnLoad(&gameObject()); }
+};
+TUNERUN_COMPONENT(KeptAcrossLoads, "KeptAcrossLoads");
+
+namespace {
+
+// An object that survives loads may hold what was loaded before it was kept: a reload does not
+// free that, though it frees the rest of the old level (the sanitizer build reads the kept data
+// asset after many reloads).
+TEST(HotReloadSurvivors, WhatAKeptObjectHoldsOutlivesTheReloads) {
+    testsupport::TempDir dir;
+    dir.Write("content/build.json", R"(["scenes/s.json"])");
+    dir.Write("content/data/a.json", R"({"type": "TestSO", "_value": 7})");
+    const std::string scene = R"({"name": "S", "objects": [{"name": "Level"},
+        {"name": "Keeper", "components": [{"type": "Holder", "_data": "data/a.json"}, {"type": "KeptAcrossLoads"}]}]})";
+    dir.Write("content/scenes/s.json", scene);
+    RunOptions o;
+    o.headless = true;
+    o.hotReload = true;
+    o.contentDir = dir.Path() + "/content";
+    o.dataDir = dir.Path() + "/data";
+    GameRun run(o);
+    std::string error;
+    int code = 0;
+    ASSERT_TRUE(run.Setup(&error, &code)) << error;
+    const auto* keeper = run.GetRuntime().FindObject("DontDestroyOnLoad/Keeper")->GetComponent<datatests::Holder>();
+    ASSERT_TRUE(keeper && keeper->_data);
+    for (int i = 0; i < 6; ++i) {
+        dir.Write("content/data/a.json", R"({"type": "TestSO", "_value": )" + std::to_string(10 + i) + "}");
+        for (int f = 0; f < 20; ++f) ASSERT_TRUE(run.Step(run.FrameDelta()));
+    }
+    EXPECT_EQ(keeper->_data->_value, 7) << "the first keeper still reads the asset it was made with";
 }
 
 }  // namespace

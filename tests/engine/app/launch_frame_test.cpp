@@ -10,7 +10,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/game_run.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "support/temp_content.h"
 
 namespace engine {
@@ -42,8 +42,8 @@ std::string Play(bool launchFrame, std::vector<uint8_t>* launchPixels, bool* lev
     std::string error;
     int code = 0;
     EXPECT_TRUE(run.Setup(&error, &code)) << error;
-    FrameLoop loop(run, false);
-    EXPECT_TRUE(loop.Start(kW, kH, false, &error)) << error;
+    FrameLoop loop(run, ScreenshotFrames::NotSaved);
+    EXPECT_TRUE(loop.Start(kW, kH, MouseDrag::MouseOnly, &error)) << error;
     auto& rs = run.GetRuntime().Get<RenderService>();
     if (launchFrame) {
         EXPECT_TRUE(loop.DrawLaunchFrame());

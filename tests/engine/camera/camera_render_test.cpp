@@ -5,7 +5,7 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/runtime/runtime.h"
 #include "support/temp_content.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "support/content_runtime.h"
 
@@ -149,6 +150,76 @@ TEST_F(CameraTest, SwitchBlendsWithEaseInOutAndEndsExactlyOnTheNewPose) {
     EXPECT_FALSE(brain->IsBlending());
     EXPECT_EQ(CamPos(), Vec3(10, 0, 0));
     EXPECT_EQ(cam->FieldOfView(), 40.0f);
+}
+
+// A camera's own blend-in time decides how the brain goes to it: 0 is a cut (the picture is the
+// new camera's from the switch frame on), a time is a blend of that length, and going back to a
+// camera without one takes the brain's default again.
+TEST_F(CameraTest, ACamerasOwnBlendInTimeOverridesTheDefault) {
+    VirtualCamera* a = AddVcam("A", 10);
+    VirtualCamera* b = AddVcam("B", 5);
+    a->transform().SetPosition({0, 0, 0});
+    b->transform().SetPosition({10, 0, 0});
+    brain->SetDefaultBlend(1.0f);
+    brain->SetStyle(BlendStyle::Linear);
+    Frames(1);
+
+    b->SetBlendIn(0);
+    b->SetPriority(20);
+    Frames(1);
+    EXPECT_FALSE(brain->IsBlending()) << "a blend-in of 0 cuts";
+    ExpectVecNear(CamPos(), {10, 0, 0});
+
+    a->SetPriority(30);  // back to A, which has no time of its own: the default second
+    Frames(31);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CamPos().x, 5, 1e-3f);
+
+    b->SetBlendIn(0.5f);
+    Frames(60);
+    b->SetPriority(40);
+    Frames(1 + 15);  // half of B's half second
+    EXPECT_NEAR(CamPos().x, 5, 1e-3f);
+    Frames(16);
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectVecNear(CamPos(), {10, 0, 0});
+}
+
+// A camera with obstacle layers stands in front of the first collider on them between its target
+// and where its body would put it, a margin short; a collider on another layer, or a target
+// inside the obstacle, changes nothing; once the way is clear it goes back to its place.
+TEST_F(CameraTest, ObstacleLayersKeepTheCameraInFrontOfTheirColliders) {
+    constexpr int kObstacleLayer = 9;
+    VirtualCamera* v = AddVcam("V", 10, target);
+    v->SetFollowOffset({0, 0, -10});
+    v->SetObstacleOrigin({0, 0, 0});
+    v->SetObstacleMargin(0.5f);
+    v->SetObstacleLayers(1u << kObstacleLayer);
+    GameObject* wall = rt.CreateObject("Wall");  // a wall 1 m thick across the way, 4 m behind
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->SetSize({10, 10, 1});
+    wall->transform().SetPosition({0, 0, -4});
+    struct Case {
+        const char* what;
+        int layer;
+        Vec3 target;
+        float wantZ;
+    };
+    const Case cases[] = {
+        {"the wall on another layer", 0, {0, 0, 0}, -10},
+        {"in front of the wall's near face, less the margin", kObstacleLayer, {0, 0, 0}, -3},
+        {"the target inside the wall sees nothing to avoid", kObstacleLayer, {0, 0, -4}, -14},
+        {"the wall behind the camera's place", kObstacleLayer, {0, 0, 12}, 2},
+        {"a face just past the camera's place: kept a margin off it", kObstacleLayer, {0, 0, 6.6f}, -3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wall->SetLayer(c.layer);
+        target->transform().SetPosition(c.target);
+        Frames(1);
+        EXPECT_NEAR(CamPos().z, c.wantZ, 1e-3f);
+        EXPECT_NEAR(v->TargetPose().position.z, c.wantZ, 1e-3f);
+    }
 }
 
 TEST_F(CameraTest, BlendFollowsBothCamerasWhileTheyMove) {

@@ -8,7 +8,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_service.h"
 #include "engine/particles/particle_system.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/runtime/runtime.h"
 
 using namespace engine;

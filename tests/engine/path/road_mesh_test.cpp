@@ -150,3 +150,46 @@ TEST(RoadMesh, EmptyPathAndOddStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the numbers, the mesh keeps to its budget of cross-sections: a road far longer than
+// any level and marks too fine to count (their float sum once stopped growing and the cuts
+// filled the memory) are drawn coarser, and a road that reaches no finite length is empty.
+TEST(RoadMesh, HugeRoadsAndFineMarksStayWithinTheBudget) {
+    const BezierPath thousandKm({{{0, 0, 0}, {0, 0, 3e5f}, {0, 0, 7e5f}, {0, 0, 1e6f}}});
+    const BezierPath toTheFloatsEnd({{{0, 0, 0}, {0, 0, 1e38f}, {0, 0, 2e38f}, {0, 0, 3e38f}}});
+    const BezierPath short500m({{{0, 0, 0}, {0, 0, 150}, {0, 0, 350}, {0, 0, 500}}});
+    RoadMeshStyle plain;
+    plain.kerbWidth = plain.laneMarkLength = plain.edgeLineWidth = 0;
+    RoadMeshStyle fineDashes;
+    fineDashes.laneMarkLength = fineDashes.laneMarkGap = 1e-7f;
+    RoadMeshStyle fineStripes;
+    fineStripes.kerbStripeLength = 1e-6f;
+    struct Case {
+        const char* name;
+        const BezierPath& path;
+        RoadMeshStyle style;
+        int quadsPerSection;
+    };
+    const Case cases[] = {
+        {"1000 km, plain", thousandKm, plain, 1},
+        {"3e38 m, plain", toTheFloatsEnd, plain, 1},
+        {"dashes of 1e-7 m", short500m, fineDashes, 10},
+        {"kerb stripes of 1e-6 m", short500m, fineStripes, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData m = engine::BuildRoadMesh(c.path, c.style);
+        ASSERT_FALSE(m.positions.empty());
+        EXPECT_LE(m.positions.size(), size_t(engine::kMaxRoadCrossSections) * size_t(c.quadsPerSection) * 4);
+        // The road still reaches its end.
+        float farthest = 0;
+        for (const Vec3& p : m.positions) farthest = std::max(farthest, p.z);
+        EXPECT_FLOAT_EQ(farthest, c.path.Length());
+    }
+    const BezierPath beyondFloats({{{0, 0, -3e38f}, {0, 0, -1e38f}, {0, 0, 1e38f}, {0, 0, 3e38f}}});
+    EXPECT_TRUE(engine::BuildRoadMesh(beyondFloats, plain).positions.empty());
+}
+
+}  // namespace

@@ -52,6 +52,52 @@ TEST(RenderAssets, BadImagesAndWritesReportTheFile) {
     EXPECT_FALSE(WritePng((dir / "short.png").string(), 4, 4, SmallImage(), &error));
 }
 
+// The first bytes of a PNG whose header gives w x h: what the size check reads, nothing after it.
+static std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b += char((v >> shift) & 0xff);
+    return b + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+}
+
+// Pictures are PNG only, and no larger than kMaxSide a side: other formats and oversized
+// headers are refused from their first bytes, with the reason, before any decoding.
+TEST(RenderAssets, OnlyPngsWithinTheSizeBoundLoad) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"JPEG", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "it is a JPEG image, and pictures are PNG files only"},
+        {"GIF", "GIF89a\x03\0\x02\0", "it is a GIF image"},
+        {"BMP", "BM\xd2\0\0\0", "it is a BMP image"},
+        {"PSD", "8BPS\0\x01", "it is a Photoshop (PSD) image"},
+        {"HDR", "#?RADIANCE\n", "it is an HDR image"},
+        {"text", "not a picture", "it does not begin with the PNG signature"},
+        {"empty", "", "it does not begin with the PNG signature"},
+        {"signature alone", PngHeader(4, 4).substr(0, 8), "its header (IHDR) is missing or cut short"},
+        {"bomb", PngHeader(16384, 16384), "the PNG image is 16384 x 16384 pixels; a picture may be at most 4096 x 4096"},
+        {"one too wide", PngHeader(4097, 1), "4097 x 1 pixels"},
+        {"beyond 31 bits", PngHeader(0x80000000u, 1), "2147483648 x 1 pixels"},
+        {"no pixels", PngHeader(0, 5), "a size of 0 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Texture::FromPng("t", c.bytes, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The bound itself is a size a picture may have.
+    testsupport::TempDir tmp;
+    const std::string edge = (fs::path(tmp.Path()) / "edge.png").string();
+    std::string error;
+    ASSERT_TRUE(WritePng(edge, Texture::kMaxSide, 1, std::vector<uint8_t>(size_t(Texture::kMaxSide) * 4, 255), &error));
+    auto tex = Texture::Load(edge, &error);
+    ASSERT_TRUE(tex) << error;
+    EXPECT_EQ(tex->Width(), Texture::kMaxSide);
+}
+
 TEST(RenderAssets, SpriteAtlasMapsPixelRectsToUvs) {
     testsupport::TempDir tmp;
     const fs::path dir = tmp.Path();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/render/renderer.h"
 
 namespace render_test {

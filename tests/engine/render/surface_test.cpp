@@ -1,20 +1,20 @@
-// GL surfaces: each offscreen backend makes a GLES 3.0 context the renderer can draw into.
+// GL surfaces: the offscreen surface and the window make GLES 3.0 contexts the renderer can draw
+// into, beside each other in one process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/platform/sdl/sdl_window.h"
 #include "render_fixture.h"
 
 using namespace engine;
 
 // Runs after or before the shared surface's tests in the same process: everything made on the
 // other context is made and destroyed here, and the shared context is current again at the end.
-TEST(RenderSurface, EglFallbackDrawsAndReadsBack) {
-    setenv("TUNERUN_OFFSCREEN", "egl", 1);
+TEST(RenderSurface, ASecondOffscreenSurfaceDrawsAndReadsBack) {
     std::string error;
     {
         auto surface = platform::CreateOffscreenSurface(64, 48, &error);
-        unsetenv("TUNERUN_OFFSCREEN");
         if (!surface) GTEST_SKIP() << "no EGL context: " << error;
         EXPECT_EQ(surface->Description().rfind("EGL ", 0), 0u) << surface->Description();
         EXPECT_EQ(surface->Width(), 64);
@@ -42,10 +42,11 @@ TEST(RenderSurface, SharedOffscreenSurfaceDescribesItsContext) {
     std::cout << "offscreen context: " << s.Description() << "\n";
 }
 
-// With no display here a window can only open on the offscreen driver, whose screen is smaller
-// than a portrait phone: the window must shrink to fit and keep its shape.
+// With no display here a window can only open on SDL's offscreen driver (asked for by name),
+// whose screen is smaller than a portrait phone: the window must shrink to fit and keep its shape.
 TEST(RenderSurface, WindowShrinksToFitTheDisplayKeepingPortraitShape) {
-    REQUIRE_GL();  // SDL video is up on the offscreen driver
+    REQUIRE_GL();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     platform::WindowOptions o;
     auto win = platform::CreateWindowSurface(o, &error);

@@ -246,23 +246,54 @@ TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsKeptAsideAndTheStoreStillSave
     EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
-TEST_F(SettingsStoreTest, AnUnusableFolderLeavesTheStoreInMemory) {
+// A folder that cannot be used leaves the store in memory, and every save then fails with the
+// reason (it once lost the progress without a word); nothing is written anywhere.
+TEST_F(SettingsStoreTest, AnUnusableFolderLeavesTheStoreInMemoryAndEverySaveFails) {
     fs::create_directories(dir_);
     WriteBytes(dir_ + "/plain-file", "x");
     for (const std::string& bad : {dir_ + "/plain-file", dir_ + "/plain-file/below"}) {
         SCOPED_TRACE(bad);
         SettingsStore store;
-        int writeErrors = 0;
-        store.onWriteError = [&](const std::string&) { ++writeErrors; };
+        std::vector<std::string> errors;
+        store.onWriteError = [&](const std::string& message) { errors.push_back(message); };
         std::string warning;
         EXPECT_FALSE(store.Open(bad, &warning));
         EXPECT_NE(warning.find(dir_ + "/plain-file"), std::string::npos) << warning;
         EXPECT_EQ(store.FilePath(), "");
+        EXPECT_FALSE(store.LastSaveFailed());
         store.SetInt("FirstTimePlaying", 1);
+        store.SetInt("LastPlayedSceneIndex", 5);
         EXPECT_EQ(store.GetInt("FirstTimePlaying"), 1);
-        EXPECT_EQ(writeErrors, 0);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find(dir_ + "/plain-file"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("could not be saved"), std::string::npos) << errors[0];
+        EXPECT_TRUE(store.LastSaveFailed());
+        EXPECT_EQ(store.FailedSaves(), 2);
     }
     EXPECT_EQ(ReadBytes(dir_ + "/plain-file"), "x");
+    // A store kept in memory by choice (a replay's) fails nothing.
+    SettingsStore memory;
+    memory.SetInt("FirstTimePlaying", 1);
+    EXPECT_FALSE(memory.LastSaveFailed());
+    EXPECT_EQ(memory.FailedSaves(), 0);
+}
+
+// The data folder taken away while the game runs is made again by the next save, which writes
+// everything the store holds.
+TEST_F(SettingsStoreTest, AVanishedFolderIsMadeAgainByTheNextSave) {
+    SettingsStore store;
+    std::vector<std::string> errors;
+    store.onWriteError = [&](const std::string& message) { errors.push_back(message); };
+    ASSERT_TRUE(store.Open(dir_, nullptr));
+    store.SetInt("FirstTimePlaying", 1);
+    fs::remove_all(fs::path(dir_).parent_path());  // the folder and the one above it
+    store.SetInt("LastPlayedSceneIndex", 6);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_FALSE(store.LastSaveFailed());
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(dir_, nullptr));
+    EXPECT_EQ(reopened.GetInt("FirstTimePlaying"), 1);
+    EXPECT_EQ(reopened.GetInt("LastPlayedSceneIndex"), 6);
 }
 
 TEST_F(SettingsStoreTest, AStaleTempFileFromAKillIsIgnored) {
@@ -367,7 +398,8 @@ struct WriteFault {
 
 TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     // Tests run as root, for whom permissions do not block writes, so the faults are made by
-    // putting folders where files are expected, or by taking the folder away.
+    // putting folders where files are expected, or a file where the folder was (a folder that is
+    // merely gone is made again: AVanishedFolderIsMadeAgainByTheNextSave).
     const std::vector<WriteFault> faults = {
         {"temp path is a folder", [](const std::string&, const std::string& file) { fs::create_directory(file + ".tmp"); }},
         {"file path is a folder",
@@ -375,7 +407,12 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
              fs::remove(file);
              fs::create_directories(file + "/inside");
          }},
-        {"folder removed", [](const std::string& dir, const std::string&) { fs::remove_all(dir); }},
+        // A folder that cannot be made again: a file has taken its place.
+        {"folder replaced by a file",
+         [](const std::string& dir, const std::string&) {
+             fs::remove_all(dir);
+             std::ofstream(dir) << "x";
+         }},
     };
     for (const WriteFault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -397,6 +434,7 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
         EXPECT_EQ(errors[0].rfind(file_ + ": ", 0), 0u) << errors[0];
         EXPECT_EQ(store.GetInt("LastPlayedSceneIndex"), 6);
         EXPECT_EQ(sets, 2);
+        EXPECT_TRUE(store.LastSaveFailed());
         EXPECT_EQ(ReadBytes(file_), before);
     }
 }

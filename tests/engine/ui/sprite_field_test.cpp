@@ -2,6 +2,8 @@
 // texture coordinates, and every authoring mistake is an error at its place in its file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/render/png_writer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_loader.h"
@@ -73,6 +75,46 @@ TEST(SpriteField, MistakesAreReportedAtTheirPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
         Content content(c.sprite);
+        content.Write("build.json", R"(["scenes/s.json"])");
+        const LoadErrors errors = SceneLoader::ValidateContent(content.Dir().Path());
+        ASSERT_EQ(errors.Count(), 1u) << (errors.Empty() ? "" : errors.list[0]);
+        EXPECT_EQ(errors.list[0], c.error);
+    }
+}
+
+// An atlas's picture is a content file like any other: a link out of the content folder is an
+// error at the atlas's "texture", a picture that is not a PNG or is past the size bound an error
+// of the picture, in --validate as in a load.
+TEST(SpriteField, AnAtlasPictureIsCheckedLikeEveryOtherContentFile) {
+    testsupport::TempDir outside;
+    ASSERT_TRUE(WritePng(outside.Path() + "/far.png", 4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)));
+    const std::string far = std::filesystem::canonical(outside.Path() + "/far.png").generic_string();
+    const std::string at = "ui/pic.atlas.json:$.texture: ";
+    struct Case {
+        const char* label;
+        void (*make)(const Content& content, const std::string& outside);
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a link out of the folder",
+         [](const Content& c, const std::string& out) {
+             std::filesystem::create_symlink(out + "/far.png", c.Dir().Path() + "/ui/pic.png");
+         },
+         at + "\"ui/pic.png\" is a symbolic link that leads outside the content folder (to " + far + ")"},
+        {"a JPEG under a PNG name",
+         [](const Content& c, const std::string&) { c.Write("ui/pic.png", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10)); },
+         "ui/pic.png:$: not a readable PNG image: it is a JPEG image, and pictures are PNG files only"},
+        {"a PNG that would decode to 1 GB",
+         [](const Content& c, const std::string&) {
+             c.Write("ui/pic.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 29));
+         },
+         "ui/pic.png:$: the PNG image is 16384 x 16384 pixels; a picture may be at most 4096 x 4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Content content(R"({"atlas": "ui/pic.atlas.json", "sprite": "all"})");
+        content.Write("ui/pic.atlas.json", R"({"texture": "pic.png", "sprites": {"all": [0, 0, 4, 2]}})");
+        c.make(content, outside.Path());
         content.Write("build.json", R"(["scenes/s.json"])");
         const LoadErrors errors = SceneLoader::ValidateContent(content.Dir().Path());
         ASSERT_EQ(errors.Count(), 1u) << (errors.Empty() ? "" : errors.list[0]);

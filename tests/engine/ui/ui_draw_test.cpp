@@ -5,7 +5,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_fixture.h"
 #include "engine/text/text_label.h"
@@ -130,6 +130,28 @@ TEST(UIDraw, ScreenLabelAppearsWhereItIsAnchored) {
     }
     label->SetColor({1, 1, 1, 0});
     EXPECT_EQ(st.Draw(720, 1280).Count(0, 0, 720, 1280, IsWhite), 0);
+}
+
+// A screen label that stands over the world may carry the world labels' dark outline: the same
+// white glyphs, ringed with dark pixels that a plain label does not have.
+TEST(UIDraw, AScreenLabelDrawsItsOutlineOnlyWhenAskedTo) {
+    REQUIRE_SURFACE();
+    Stage st;
+    GameObject* canvas = ui_test::MakeCanvas(st.rt);
+    GameObject* box = AddElement(st.rt, canvas, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    auto* label = box->AddComponent<TextLabel>();
+    label->SetText("3");
+    label->SetFontSize(160);
+    label->SetColor({1, 1, 1, 1});
+    auto isDark = [](const Rgba& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    const Frame plain = st.Draw(720, 1280);
+    label->SetOutlineOnScreen(true);
+    const Frame outlined = st.Draw(720, 1280);
+    EXPECT_EQ(plain.Count(160, 540, 560, 740, isDark), 0);
+    EXPECT_GT(outlined.Count(160, 540, 560, 740, isDark), 400) << "a ring round the digit";
+    EXPECT_NEAR(outlined.Count(160, 540, 560, 740, IsWhite), plain.Count(160, 540, 560, 740, IsWhite),
+                plain.Count(160, 540, 560, 740, IsWhite) / 5)
+        << "the digit itself as before";
 }
 
 TEST(UIDraw, LabelsAlignToTheEdgesOfTheirRect) {

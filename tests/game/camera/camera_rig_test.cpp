@@ -1,7 +1,7 @@
 // The player camera, the drag-race camera and the switcher on a small rig: presets at creation,
 // the three transition channels (timing, restarts, plain-number rotation, time scale 0), the
-// nitro widening and its overlap, the drift swing, and the priorities at the drag strip and the
-// drag finish line.
+// nitro widening and its overlap, the drift swing, the garage's lower camera, the priorities at
+// the drag strip and the drag finish line, and the race camera's point between the cars.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/drift_trigger.h"
+#include "game/finales/garage.h"
 #include "game/managers/virtual_camera_manager.h"
 #include "game/pickups/nos.h"
 #include "support/content_runtime.h"
@@ -168,13 +169,53 @@ TEST_F(Rig, ASecondPickupDuringTheWideningRestoresWhatItRecorded) {
     EXPECT_NEAR(cam->FieldOfView(), recorded, 1e-4f);
 }
 
-TEST_F(Rig, TheDriftSwingsOnlyTheFollowOffset) {
+// The drift swings the follow offset and turns the camera to look at the car itself (at once);
+// rotation and field of view stay. The garage brings the follow offset down in its own time.
+TEST_F(Rig, TheDriftSwingsTheFollowOffsetAndLooksAtTheCarAndTheGarageBringsTheCameraDown) {
     engine::VirtualCamera* cam = Cam("PlayerCam");
+    cam->SetAimOffset({0, 0.9f, 3.5f});
     game::DriftTrigger::OnDriftingCameraAngle.Raise(Vec3(6, 3, 6), 1.0f);
-    Frames(62);
+    Frames(2);
+    EXPECT_EQ(cam->AimOffset(), Vec3(0, 0.9f, 0));
+    Frames(60);
     EXPECT_EQ(cam->FollowOffset(), Vec3(6, 3, 6));
     EXPECT_EQ(cam->FieldOfView(), 60);
     EXPECT_NEAR(cam->LocalEulerAngles().x, 14, 1e-3f);
+
+    game::Garage::OnGarageCameraAngle.Raise(Vec3(0, 2, -7), 0.5f);
+    Frames(16);
+    EXPECT_NEAR(cam->FollowOffset().y, 2.5f, 0.05f) << "half-way";
+    Frames(16);
+    EXPECT_EQ(cam->FollowOffset(), Vec3(0, 2, -7));
+}
+
+// The race camera's point stands half-way between the two cars while they are close, and no
+// further than its lead limit ahead of the trailing one (on the line between them) when they
+// spread, whichever of them leads.
+TEST(RaceCameraTarget, StandsBetweenTheCarsAndNoFurtherThanItsLimitAheadOfTheTrailingOne) {
+    testsupport::ContentRuntime c;
+    c.Write("scenes/s.json", R"({"name": "S", "objects": [
+      {"name": "Car"}, {"name": "Opponent"},
+      {"name": "Point", "components": [{"type": "RaceCameraTarget", "_playerCar": "Car", "_opponent": "Opponent", "_leadLimit": 5}]}]})");
+    c.Start({"scenes/s.json"});
+    ASSERT_TRUE(c.Load(0).empty());
+    struct Case {
+        float car, opponent;  // along the strip (+Z)
+        float want;
+    };
+    // The opponent's lane is 4 m to the left of the car's.
+    for (const Case k : {Case{10, 10, 10}, Case{18, 10, 14}, Case{30, 10, 15}, Case{10, 50, 15}}) {
+        SCOPED_TRACE(std::to_string(k.car) + " and " + std::to_string(k.opponent));
+        c.Rt().FindObject("S/Car")->transform().SetPosition({0, 0, k.car});
+        c.Rt().FindObject("S/Opponent")->transform().SetPosition({-4, 0, k.opponent});
+        c.Frame();
+        const Vec3 p = c.Rt().FindObject("S/Point")->transform().Position();
+        EXPECT_NEAR(p.z, k.want, 1e-4f);
+        // On the line between the two: across by as much as along.
+        const float along = (p.z - std::min(k.car, k.opponent)) / std::abs(k.car - k.opponent + 1e-9f);
+        const float trailingX = k.car < k.opponent ? 0.0f : -4.0f, leadingX = -4.0f - trailingX;
+        EXPECT_NEAR(p.x, k.car == k.opponent ? -2.0f : trailingX + (leadingX - trailingX) * along, 1e-4f);
+    }
 }
 
 TEST_F(Rig, TheDragCameraIsLiveFromTheStripToTheFinishLine) {

@@ -15,7 +15,7 @@
 
 #include "engine/data/load_errors.h"
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"

@@ -1,7 +1,7 @@
 // Free driving with the floating joystick over a ground collider: the dead zone, the heading
 // from the drag's direction (screen right is world +x, up is +z), the smoothing of the heading,
-// driving only over ground, the stop at release, nothing before the level start, and the stop
-// at the drift zone.
+// driving only over ground (sliding along its edge), the stop at release, nothing before the
+// level start, and the stop at the drift zone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +119,44 @@ TEST_F(Joystick, CarStopsWhereTheGroundEndsAndAtTheDriftZone) {
     EXPECT_EQ(Pos(), at) << "the drift takes the control";
     EXPECT_FALSE(car->CanControl());
     Release();
+}
+
+// Pushed at the ground's edge the car keeps the part of its step along the edge: driven up into
+// the far edge and then dragged up and to the right, it slides right along it; straight at the
+// edge it stands, or nearly (still steering); dragged back in, it drives back in at once. It is never off
+// the ground, so it can never be stranded there.
+TEST_F(Joystick, AtTheGroundsEdgeTheCarSlidesAlongItAndDrivesBackIn) {
+    GameManager::Instance()->LevelStart();
+    Hold(0, 100, 300);
+    ASSERT_GT(Pos().z, 19.5f);
+    Release();
+    struct Case {
+        const char* what;
+        float dx, dy;
+        float minDx, maxDx, minDz, maxDz;  // how far it goes in a second
+    };
+    const Case cases[] = {
+        {"up and to the right: along the edge", 100, 100, 2.5f, 5.01f, -0.01f, 0.01f},
+        // Steering holds the car a few degrees past the drag's heading: it creeps along the edge.
+        {"straight at the edge: it stands, or creeps along it", 0, 100, -1, 1, -0.01f, 0.01f},
+        {"down: back in", 0, -100, -1, 1, -5.01f, -3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hold(c.dx, c.dy, 30);  // turned toward the drag
+        const engine::Vec3 from = Pos();
+        world.Frames(60);
+        const engine::Vec3 d = Pos() - from;
+        EXPECT_TRUE(car->CanMove());
+        EXPECT_GE(d.x, c.minDx);
+        EXPECT_LE(d.x, c.maxDx);
+        EXPECT_GE(d.z, c.minDz);
+        EXPECT_LE(d.z, c.maxDz);
+        EXPECT_LE(Pos().z, 20.0f) << "never past the edge";
+        EXPECT_EQ(Pos().y, 0.0f);
+        Release();
+        if (d.z < 0) break;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The car's effects on a small car: the smoke that stops after the level start, plays at a drift
 // and at a drag race's start; the gate burst at parts and decal gates only; the exhaust flames'
-// nitro stretch and its overlap; the speed lines' delayed start, nitro speed and stops; the neon
-// sign's blink; and the wheels that spin only while the car drives.
+// nitro stretch and its overlap; the speed lines' delayed start, nitro speed and stops; smoke and
+// speed lines that stop while the car stands and come back when it drives; the neon sign's blink;
+// and the wheels that spin only while the car drives. The car drives at 10 m/s unless a test
+// parks it.
 #include <gtest/gtest.h>
 
 #include "engine/particles/particle_system.h"
@@ -56,10 +58,20 @@ struct CarEffects : ::testing::Test {
     }
     engine::GameObject* Obj(const std::string& path) { return c.Rt().FindObject("L/" + path); }
     ParticleSystem* Ps(const std::string& path) { return Obj(path)->GetComponent<ParticleSystem>(); }
+    // One frame, the car driving on first unless it is parked.
+    void Frame() {
+        if (!parked) {
+            engine::Transform& car = Obj("Car")->transform();
+            car.SetPosition(car.Position() + Vec3(0, 0, 10.0f / 60));
+        }
+        c.Frame();
+    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) c.Frame();
+        for (int i = 0; i < n; ++i) Frame();
     }
     void LevelStart() { game::managers::GameManager::Instance()->LevelStart(); }
+
+    bool parked = false;
 
     testsupport::ContentRuntime c;
 };
@@ -69,7 +81,7 @@ TEST_F(CarEffects, SmokeStopsTwoSecondsAfterTheStartAndAgainAfterADragRaceStart)
     LevelStart();
     Frames(119);
     EXPECT_TRUE(Ps("Car/SmokeL")->IsEmitting());
-    c.Frame();
+    Frame();
     EXPECT_FALSE(Ps("Car/SmokeL")->IsEmitting());
     EXPECT_FALSE(Ps("Car/SmokeR")->IsEmitting());
     EXPECT_GT(Ps("Car/SmokeL")->ParticleCount(), 0) << "the puffs in the air fade out by themselves";
@@ -81,12 +93,53 @@ TEST_F(CarEffects, SmokeStopsTwoSecondsAfterTheStartAndAgainAfterADragRaceStart)
     EXPECT_FALSE(Ps("Car/SmokeL")->IsEmitting());
 }
 
-TEST_F(CarEffects, TheDriftPlaysTheSmokeAndLeavesItPlaying) {
+// The drift's smoke goes on while the car swings into the bay and stops once it stands parked.
+TEST_F(CarEffects, TheDriftPlaysTheSmokeUntilTheCarIsParked) {
     LevelStart();
     Frames(121);
     game::DriftTrigger::OnDrifting.Raise(Vec3(0, 0, 0), Vec3(0, 90, 0), engine::Action([] {}));
+    Frames(60);
+    EXPECT_TRUE(Ps("Car/SmokeL")->IsEmitting()) << "swinging";
+    parked = true;
+    Frames(5);
+    EXPECT_TRUE(Ps("Car/SmokeL")->IsEmitting()) << "a few slow frames are not yet standing";
     Frames(600);
-    EXPECT_TRUE(Ps("Car/SmokeL")->IsEmitting());
+    EXPECT_FALSE(Ps("Car/SmokeL")->IsEmitting()) << "parked";
+    EXPECT_FALSE(Ps("Car/SmokeR")->IsEmitting());
+}
+
+// A car that stands shows no speed lines and, from the level's start on, no smoke: waiting for
+// the joystick's first drag, say. Both come back the frame it drives off, as far as the events
+// still want them (the smoke only until its two seconds are over).
+TEST_F(CarEffects, SmokeAndSpeedLinesStopWhileTheCarStandsAndComeBackWhenItMoves) {
+    ParticleSystem* lines = Ps("Car/Lines");
+    ParticleSystem* smoke = Ps("Car/SmokeL");
+    parked = true;
+    Frames(30);
+    EXPECT_TRUE(smoke->IsEmitting()) << "the start screen's revving smoke";
+    LevelStart();
+    Frames(1);
+    EXPECT_TRUE(smoke->IsEmitting()) << "at the start the car may be about to drive off";
+    Frames(9);
+    EXPECT_FALSE(smoke->IsEmitting()) << "the level has started and the car stands";
+    Frames(91);
+    EXPECT_FALSE(lines->IsEmitting()) << "the lines' delay is over, but the car stands";
+    parked = false;
+    Frames(1);
+    EXPECT_TRUE(smoke->IsEmitting()) << "the car moves within the smoke's two seconds";
+    EXPECT_TRUE(lines->IsEmitting());
+    Frames(30);
+    EXPECT_FALSE(smoke->IsEmitting()) << "two seconds after the start";
+    EXPECT_TRUE(lines->IsEmitting());
+    parked = true;
+    Frames(10);
+    EXPECT_FALSE(lines->IsEmitting());
+    game::DragRaceTrigger::OnDragRaceStart.Raise();
+    EXPECT_FALSE(smoke->IsEmitting()) << "the race has started, the car has not moved yet";
+    parked = false;
+    Frames(1);
+    EXPECT_TRUE(smoke->IsEmitting()) << "off the line";
+    EXPECT_TRUE(lines->IsEmitting());
 }
 
 TEST_F(CarEffects, PartsAndDecalGatesBurstAndNothingElseDoes) {
@@ -108,7 +161,7 @@ TEST_F(CarEffects, PartsAndDecalGatesBurstAndNothingElseDoes) {
         Frames(60);  // the last burst is over
         ASSERT_FALSE(burst->IsPlaying());
         k.raise();
-        c.Frame();
+        Frame();
         EXPECT_EQ(burst->IsPlaying(), k.bursts);
         EXPECT_EQ(burst->ParticleCount() > 0, k.bursts);
     }
@@ -148,7 +201,7 @@ TEST_F(CarEffects, SpeedLinesStartAfterTheDelayRunAtTheNitroSpeedAndStopAtTheFin
     Frames(89);
     EXPECT_FALSE(lines->IsPlaying());
     game::GarageLineTrigger::OnGarageLineCross.Raise();  // before the delay: the lines still start
-    c.Frame();
+    Frame();
     EXPECT_TRUE(lines->IsPlaying()) << "1.5 s after the start";
 
     game::NOS::OnNOSCollection.Raise(2.0f, 70.0f, 1.5f);
@@ -190,7 +243,7 @@ TEST_F(CarEffects, WheelsTurnOnlyWhileTheCarDrives) {
     EXPECT_FALSE(parts->IsWheelRotating());
 
     LevelStart();
-    c.Frame();
+    Frame();
     EXPECT_TRUE(parts->IsWheelRotating());
     const engine::Quat turning = euler("Stock/W1");
     EXPECT_NE(turning, still);
@@ -199,7 +252,7 @@ TEST_F(CarEffects, WheelsTurnOnlyWhileTheCarDrives) {
 
     Obj("Car/Build/Wheels/Sport")->SetActive(true);  // a set switched on mid-drive turns at once
     const engine::Quat sport = euler("Sport/W3");
-    c.Frame();
+    Frame();
     EXPECT_NE(euler("Sport/W3"), sport);
 
     game::DragRaceTrigger::OnDragRacePreparation.Raise(engine::Action([] {}));
@@ -208,7 +261,7 @@ TEST_F(CarEffects, WheelsTurnOnlyWhileTheCarDrives) {
     Frames(10);
     EXPECT_EQ(euler("Stock/W1"), waiting) << "still at the strip";
     game::DragRaceTrigger::OnDragRaceStart.Raise();
-    c.Frame();
+    Frame();
     EXPECT_NE(euler("Stock/W1"), waiting);
 
     game::DriftTrigger::OnDriftingComplete.Raise();

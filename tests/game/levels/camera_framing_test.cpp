@@ -136,3 +136,205 @@ TEST(CameraFramingTest, TheCarAndItsPriceStayOnScreenAtBothEdgesOfTheBand) {
         EXPECT_LT(f.worst, 0.96f) << f.where;
     }
 }
+
+namespace {
+
+// --- the finales' cameras ---
+
+// The watches of a run, frame by frame, by the watched object's name (its path's last part).
+std::map<int64_t, std::map<std::string, Pose>> PosesByFrame(const GameRun& r) {
+    std::map<int64_t, std::map<std::string, Pose>> out;
+    for (const json& l : r.lines) {
+        if (!l.contains("watch")) continue;
+        const std::string path = l["watch"];
+        out[l["f"].get<int64_t>()][path.substr(path.rfind('/') + 1)] = PoseOf(l);
+    }
+    return out;
+}
+
+int64_t FrameOfEvent(const GameRun& r, const char* ev) {
+    const size_t i = r.Find("ev", ev);
+    return i < r.lines.size() ? r.lines[i]["f"].get<int64_t>() : -1;
+}
+
+// An object's box: centre and half-sizes in the object's space.
+struct Box {
+    engine::Vec3 centre, half;
+};
+
+// How far a point lies outside a box of an object at this pose (0 inside).
+float DistanceToBox(const Pose& at, const Box& box, const engine::Vec3& point) {
+    const engine::Vec3 local = glm::inverse(at.rot) * (point - at.pos) - box.centre;
+    const engine::Vec3 outside = glm::max(glm::abs(local) - box.half, engine::Vec3(0));
+    return glm::length(outside);
+}
+
+// The corners of a box of an object at this pose.
+std::vector<engine::Vec3> Corners(const Pose& at, const Box& box) {
+    std::vector<engine::Vec3> out;
+    for (int k = 0; k < 8; ++k) {
+        const engine::Vec3 s{k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, k & 4 ? 1.0f : -1.0f};
+        out.push_back(at.pos + at.rot * (box.centre + s * box.half));
+    }
+    return out;
+}
+
+// The screen's y (-1 bottom, 1 top) of a point in front of the camera.
+float ScreenY(const Pose& cam, const engine::Vec3& world) {
+    const engine::Vec3 v = glm::inverse(cam.rot) * (world - cam.pos);
+    return v.y / (v.z * std::tan(glm::radians(cam.fov) * 0.5f));
+}
+
+// The cars' bodies (with the widest wheels), in the space of the steering object and of the
+// opponent's root.
+const Box kCarBody{{0, 0.75f, 0}, {1.3f, 0.75f, 2.2f}};
+// The car's shell, what must be seen of it.
+const Box kCarShell{{0, 0.7f, 0}, {1.0f, 0.7f, 2.1f}};
+const Box kOpponentBody{{0, 0.7f, 0}, {0.95f, 0.7f, 2.1f}};
+constexpr float kLightRadius = 0.42f;
+
+struct ScreenShape {
+    const char* size;
+    int w, h;
+};
+const ScreenShape kShapes[] = {{"720x1280", 720, 1280}, {"1080x2340", 1080, 2340}, {"960x1280", 960, 1280}};
+
+// The race overlay's canvas scale (reference 720x1280, matching width and height half each).
+float CanvasScale(int w, int h) { return std::sqrt(float(w) / 720.0f * float(h) / 1280.0f); }
+
+}  // namespace
+
+// The race, from the strip's preparation to two seconds past the finish line, on every screen
+// shape: the camera never comes within 2.5 m of either car, cut to the race view or blending back
+// to the player's; through the countdown both cars and each start light are on the screen whole,
+// and the countdown's digits stand above both cars; through the race both cars stay on the
+// screen whole, however far apart. Won races (the built-in player) and a race lost far behind.
+TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndTheCountdownClearOfThem) {
+    for (const auto& [level, how] : {std::pair{9, "--autoplay"}, std::pair{10, "--autoplay"}, std::pair{9, "lost"}}) {
+        for (const ScreenShape& shape : kShapes) {
+            SCOPED_TRACE(std::string("level ") + std::to_string(level) + " " + how + ", " + shape.size);
+            testsupport::TempDir data;
+            // Lost: the car started and never shifted.
+            data.Write("input.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}])");
+            const std::string play = std::string(how) == "lost" ? "--input " + Quoted(data.Path() + "/input.json") : how;
+            const GameRun r = RunGame(data, std::string("--level ") + std::to_string(level) + " " + play + " --size " + shape.size +
+                                                " --dt 0.0333333333333 --seconds 80 --until UIManager.OnLevelComplete"
+                                                " --watch 'Main Camera' --watch Steering --watch Opponent"
+                                                " --watch LightRed --watch LightYellow --watch LightGreen");
+            ASSERT_EQ(r.exitCode, 0);
+            const int64_t prep = FrameOfEvent(r, "DragRaceTrigger.OnDragRacePreparation");
+            const int64_t start = FrameOfEvent(r, "DragRaceTrigger.OnDragRaceStart");
+            const int64_t line = FrameOfEvent(r, "DragLineTrigger.OnDragLineCross");
+            ASSERT_GT(prep, 0);
+            ASSERT_GT(line, start);
+            const auto poses = PosesByFrame(r);
+            const float aspect = float(shape.w) / float(shape.h);
+            // The countdown's lowest pixel row, on the screen's -1..1 scale.
+            const float countdownBottom = 2 * 0.89f - 1 - 150 * CanvasScale(shape.w, shape.h) / float(shape.h);
+            float nearest = 99;
+            std::string nearestWhere;
+            int countdownFrames = 0;
+            for (int64_t f = prep; f <= line + 60; ++f) {
+                auto& now = poses.at(f);
+                const Pose &cam = now.at("Main Camera"), &car = now.at("Steering"), &opponent = now.at("Opponent");
+                for (const auto& [what, at, box] : {std::tuple{"the player's car", car, kCarBody}, std::tuple{"the opponent", opponent, kOpponentBody}}) {
+                    const float d = DistanceToBox(at, box, cam.pos);
+                    if (d < nearest) nearest = d, nearestWhere = std::string(what) + " at frame " + std::to_string(f);
+                }
+                if (f > start) {
+                    // Racing: both cars on the screen whole, however far apart.
+                    if (f > line) continue;
+                    for (const auto& [at, box] : {std::pair{car, kCarShell}, std::pair{opponent, kOpponentBody}})
+                        for (const engine::Vec3& corner : Corners(at, box))
+                            EXPECT_LT(ScreenReach(cam, aspect, corner), 1.0f) << "race frame " << f - start;
+                    continue;
+                }
+                ++countdownFrames;
+                SCOPED_TRACE("countdown frame " + std::to_string(f - prep));
+                for (const auto& [at, box] : {std::pair{car, kCarBody}, std::pair{opponent, kOpponentBody}}) {
+                    for (const engine::Vec3& corner : Corners(at, box)) {
+                        EXPECT_LT(ScreenReach(cam, aspect, corner), 0.98f) << "a car on the screen whole";
+                        EXPECT_LT(ScreenY(cam, corner), countdownBottom) << "the countdown above the cars";
+                    }
+                }
+                for (const char* light : {"LightRed", "LightYellow", "LightGreen"}) {
+                    const engine::Vec3 c = now.at(light).pos;
+                    for (const engine::Vec3 edge : {engine::Vec3(kLightRadius, 0, 0), engine::Vec3(0, kLightRadius, 0)}) {
+                        EXPECT_LT(ScreenReach(cam, aspect, c + edge), 0.98f) << light;
+                        EXPECT_LT(ScreenReach(cam, aspect, c - edge), 0.98f) << light;
+                    }
+                }
+            }
+            EXPECT_GT(countdownFrames, 85) << "three seconds of countdown";
+            EXPECT_GE(nearest, 2.5f) << nearestWhere;
+        }
+    }
+}
+
+// The garage levels, from the garage line to the complete panel: the camera follows the car in
+// under the opening door and the lintel, never inside a wall, the roof, the lintel or the door
+// wherever its swing has it, and never within 3 m of the car.
+TEST(CameraFramingTest, TheGarageCameraFollowsTheCarInUnderTheDoorAndTouchesNoneOfTheGarage) {
+    // The garage's boxes in its own space; the door's in the hinge's.
+    const Box walls[] = {{{-6.4f, 2.5f, 11}, {0.4f, 2.5f, 11.4f}}, {{6.4f, 2.5f, 11}, {0.4f, 2.5f, 11.4f}},
+                         {{0, 2.5f, 22}, {6.8f, 2.5f, 0.4f}},      {{0, 4.5f, 0}, {6.8f, 0.5f, 0.4f}},
+                         {{0, 5.3f, 11}, {7.3f, 0.3f, 12}}};
+    const Box door{{0, -2, 0}, {5.95f, 2, 0.13f}};
+    constexpr float kClearance = 0.3f;  // the camera's near plane and a little
+    for (const int level : {4, 5, 15}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        testsupport::TempDir data;
+        const GameRun r = RunGame(data, "--level " + std::to_string(level) +
+                                            " --autoplay --dt 0.0333333333333 --seconds 80 --until UIManager.OnLevelComplete"
+                                            " --watch 'Main Camera' --watch Steering --watch Garage --watch Hinge");
+        ASSERT_EQ(r.exitCode, 0);
+        const int64_t cross = FrameOfEvent(r, "GarageLineTrigger.OnGarageLineCross");
+        ASSERT_GT(cross, 0);
+        const auto poses = PosesByFrame(r);
+        float nearestCar = 99;
+        int inside = 0;
+        for (auto it = poses.find(cross); it != poses.end(); ++it) {
+            const auto& now = it->second;
+            if (!now.count("Garage") || !now.count("Hinge")) break;
+            const Pose &cam = now.at("Main Camera"), &garage = now.at("Garage"), &hinge = now.at("Hinge");
+            SCOPED_TRACE("frame " + std::to_string(it->first - cross) + " after the line");
+            for (const Box& b : walls) EXPECT_GT(DistanceToBox(garage, b, cam.pos), kClearance);
+            EXPECT_GT(DistanceToBox(hinge, door, cam.pos), kClearance) << "the door";
+            nearestCar = std::min(nearestCar, DistanceToBox(now.at("Steering"), kCarBody, cam.pos));
+            const engine::Vec3 local = glm::inverse(garage.rot) * (cam.pos - garage.pos);
+            inside += local.z > 1;
+        }
+        EXPECT_GT(inside, 10) << "the camera follows the car in";
+        EXPECT_GT(nearestCar, 3.0f);
+    }
+}
+
+// The drift, from the zone to the complete panel, on the narrowest phone at a phone's frame rate
+// (the swing's end is counted in frames): the camera swings round the lamp post (never within a
+// metre of it) and the car (never within 3 m), whose body stays on the screen whole as it swings
+// and parks, with its price over it.
+TEST(CameraFramingTest, TheDriftCameraKeepsTheCarWholeOnTheScreenAndClearOfTheLampPost) {
+    const Box lampPost{{0, 2.5f, 0}, {0.45f, 2.6f, 0.45f}};
+    for (const int level : {8, 11, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        testsupport::TempDir data;
+        const GameRun r = RunGame(data, "--level " + std::to_string(level) +
+                                            " --autoplay --size 1080x2340 --seconds 80 --until UIManager.OnLevelComplete"
+                                            " --watch 'Main Camera' --watch Model --watch Pivot --watch PriceLabel");
+        ASSERT_EQ(r.exitCode, 0);
+        const int64_t drift = FrameOfEvent(r, "DriftTrigger.OnDrifting");
+        const int64_t done = FrameOfEvent(r, "UIManager.OnLevelComplete");
+        ASSERT_GT(drift, 0);
+        const auto poses = PosesByFrame(r);
+        const float aspect = 1080.0f / 2340.0f;
+        for (int64_t f = drift; f < done; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f - drift) + " of the drift");
+            const auto& now = poses.at(f);
+            const Pose &cam = now.at("Main Camera"), &model = now.at("Model");
+            EXPECT_GT(DistanceToBox(now.at("Pivot"), lampPost, cam.pos), 1.0f);
+            EXPECT_GT(DistanceToBox(model, kCarBody, cam.pos), 3.0f);
+            for (const engine::Vec3& corner : Corners(model, kCarShell)) EXPECT_LT(ScreenReach(cam, aspect, corner), 1.0f);
+            EXPECT_LT(ScreenReach(cam, aspect, now.at("PriceLabel").pos), 0.95f) << "the price on the screen";
+        }
+    }
+}

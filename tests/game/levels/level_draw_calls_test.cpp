@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/render_service.h"
-#include "engine/platform/sdl/gl_context.h"
+#include "engine/platform/headless/offscreen_surface.h"
 #include "engine/runtime/runtime.h"
 #include "game/autoplay/autoplay.h"
 

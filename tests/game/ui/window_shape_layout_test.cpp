@@ -56,6 +56,8 @@ TEST(WindowShapeLayout, ThePanelsStandClearOfEachOtherOnEveryWindowShape) {
             {"CompletePanel/Panel/Score", rect("CompletePanel/Panel/Score")},
             {"CompletePanel/Panel/NextButton", rect("CompletePanel/Panel/NextButton")},
             {"CompletePanel/Panel/LifetimeCash", rect("CompletePanel/Panel/LifetimeCash")},
+            {"CompletePanel/Panel/RaceBonus", rect("CompletePanel/Panel/RaceBonus")},
+            {"CompletePanel/Panel/PriceCaption", rect("CompletePanel/Panel/PriceCaption")},
             {"CompletePanel/Panel/Price", rect("CompletePanel/Panel/Price")},
             {"CompletePanel/Panel/BestPrice", rect("CompletePanel/Panel/BestPrice")},
             {"ScorePanel", rect("ScorePanel")},

@@ -1,8 +1,8 @@
-#include "game/demo/demo_tapper.h"
+#include "support/fixture_components/demo_tapper.h"
 
 #include "engine/runtime/runtime.h"
 
-namespace game {
+namespace fixtures {
 
 void DemoTapper::OnCreated() { taps_ = runtime().Settings().GetInt(_settingKey, 0); }
 
@@ -16,4 +16,4 @@ void DemoTapper::OnUpdate() {
 
 TUNERUN_COMPONENT(DemoTapper, "DemoTapper");
 
-}  // namespace game
+}  // namespace fixtures

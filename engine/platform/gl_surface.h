@@ -1,9 +1,6 @@
-// GL surfaces: a window or an offscreen buffer with a current OpenGL ES 3.0 context, for the
-// renderer to draw into. The same loop drives either: pump events, draw, swap. Nothing here
-// exposes SDL; only engine/platform/sdl/*.cpp include it.
-//
-// Offscreen surfaces use SDL's "offscreen" video driver (an EGL pbuffer) with Mesa's software
-// rasteriser (llvmpipe), so headless screenshots and tests need no display or GPU.
+// GL surfaces: a window (sdl/sdl_window.h) or an offscreen buffer (headless/offscreen_surface.h)
+// with a current OpenGL ES 3.0 context, for the renderer to draw into. The same loop drives
+// either: pump events, draw, swap. Nothing here exposes SDL or EGL.
 #pragma once
 
 #include <cstdint>
@@ -47,25 +44,9 @@ public:
     // True once the window was taken away from outside (destroyed by another program, its
     // display connection lost), with what happened; PumpEvents then reports the end.
     virtual bool Lost(std::string* what) const { return false; }
-    // How the context was made and what runs it, e.g. "SDL offscreen: OpenGL ES 3.2 Mesa 22.3.6
-    // (llvmpipe ...)".
+    // How the context was made and what runs it, e.g. "EGL surfaceless pbuffer: OpenGL ES 3.2
+    // Mesa 22.3.6".
     virtual const std::string& Description() const = 0;
 };
-
-struct WindowOptions {
-    std::string title = "tunerun";
-    int width = 720;  // portrait by default; scaled down to fit the display if too tall
-    int height = 1280;
-    bool resizable = true;
-    bool vsync = true;
-    // Samples a pixel of the renderer's smoothing buffer once the first frame is shown (0: none;
-    // dropped where the GL cannot); the window's own drawable is single-sampled.
-    int msaaSamples = 4;
-};
-
-// An offscreen drawable of w x h pixels. Null with the reason in `error` if no GLES 3.0 context
-// can be made.
-std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error);
-std::unique_ptr<GlSurface> CreateWindowSurface(const WindowOptions& options, std::string* error);
 
 }  // namespace engine::platform

@@ -11,7 +11,7 @@
 #include "engine/data/type_info.h"
 #include "engine/object/component.h"
 
-namespace game {
+namespace fixtures {
 
 class ShowcaseDirector : public engine::Component {
 public:
@@ -34,4 +34,4 @@ private:
     bool logged_ = false;
 };
 
-}  // namespace game
+}  // namespace fixtures

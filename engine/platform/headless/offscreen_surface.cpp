@@ -1,30 +1,17 @@
-// Offscreen GLES 3.0 through EGL directly: the fallback when SDL's offscreen driver cannot make a
-// context (an SDL built without it, or an EGL that refuses its pbuffer). Uses Mesa's surfaceless
-// platform, else the default display, with a pbuffer of the asked size. libEGL is opened at run
-// time through SDL, so nothing extra is linked. TUNERUN_OFFSCREEN=egl picks this path first
-// (for checking it); TUNERUN_OFFSCREEN=sdl never tries it.
-#include "engine/platform/sdl/egl_offscreen.h"
+// Offscreen GLES 3.0 through EGL: Mesa's surfaceless platform (no display server, no GPU device),
+// else the default display, with a pbuffer of the asked size. On a machine without a GPU that is
+// Mesa's software rasteriser (llvmpipe), so headless screenshots and the tests need no display.
+// libEGL is opened at run time, so nothing extra is linked.
+#include "engine/platform/headless/offscreen_surface.h"
 
-#include <SDL2/SDL.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TUNERUN_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TUNERUN_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef TUNERUN_LEAK_CHECKED
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string>
-#include <vector>
-#endif
+#include "engine/platform/keep_loaded_libraries.h"
 
 namespace engine::platform {
 
@@ -35,7 +22,7 @@ struct Egl {
     PFNEGLGETPROCADDRESSPROC getProc = nullptr;
     template <class F>
     F Get(const char* name) const {
-        void* f = SDL_LoadFunction(lib, name);
+        void* f = dlsym(lib, name);
         if (!f && getProc) f = reinterpret_cast<void*>(getProc(name));
         return reinterpret_cast<F>(f);
     }
@@ -50,7 +37,7 @@ public:
             if (surface_ != EGL_NO_SURFACE) destroySurface_(display_, surface_);
             terminate_(display_);
         }
-        if (egl_.lib) SDL_UnloadObject(egl_.lib);
+        if (egl_.lib) dlclose(egl_.lib);
     }
 
     bool Open(int w, int h, std::string* error) {
@@ -58,9 +45,9 @@ public:
             if (error) *error = "EGL offscreen: " + what;
             return false;
         };
-        egl_.lib = SDL_LoadObject("libEGL.so.1");
-        if (!egl_.lib) return fail(std::string("cannot load libEGL.so.1: ") + SDL_GetError());
-        egl_.getProc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(SDL_LoadFunction(egl_.lib, "eglGetProcAddress"));
+        egl_.lib = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!egl_.lib) return fail(std::string("cannot load libEGL.so.1: ") + dlerror());
+        egl_.getProc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(egl_.lib, "eglGetProcAddress"));
         auto getDisplay = egl_.Get<PFNEGLGETDISPLAYPROC>("eglGetDisplay");
         auto getPlatformDisplay = egl_.Get<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
         auto initialize = egl_.Get<PFNEGLINITIALIZEPROC>("eglInitialize");
@@ -143,29 +130,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlSurface> CreateEglOffscreenSurface(int width, int height, std::string* error) {
+std::unique_ptr<GlSurface> CreateOffscreenSurface(int width, int height, std::string* error) {
+    // Mesa reads this when the display is opened; a caller's own choice of renderer is kept.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     auto s = std::make_unique<EglSurface>();
     if (!s->Open(width, height, error)) return nullptr;
     return s;
-}
-
-// LeakSanitizer looks at what is left when the process ends. The GL driver and EGL's vendor
-// libraries keep allocations for the life of their library, and SDL (with the last window) or
-// eglTerminate unloads them: their blocks would then come from no library at all, which no
-// suppression can name. Builds under the sanitizers keep every library loaded by the time the
-// context is made.
-void KeepLoadedLibrariesForLeakCheck() {
-#ifdef TUNERUN_LEAK_CHECKED
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) -> int {
-            if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    // Outside the iteration, which holds the loader's lock.
-    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
 }
 
 }  // namespace engine::platform

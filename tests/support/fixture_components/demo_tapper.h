@@ -9,7 +9,7 @@
 #include "engine/object/component.h"
 #include "engine/text/text_label.h"
 
-namespace game {
+namespace fixtures {
 
 class DemoTapper : public engine::Component {
 public:
@@ -30,4 +30,4 @@ private:
     int taps_ = 0;
 };
 
-}  // namespace game
+}  // namespace fixtures

@@ -1,6 +1,6 @@
-#include "game/demo/showcase_block.h"
+#include "support/fixture_components/showcase_block.h"
 
-namespace game {
+namespace fixtures {
 
 engine::PropertyBlock ShowcaseBlock::MakeBlock() const {
     engine::PropertyBlock block;
@@ -35,4 +35,4 @@ void ShowcaseBlock::CheckLoaded(const engine::LoadContext& ctx, const std::strin
 
 TUNERUN_COMPONENT(ShowcaseBlock, "ShowcaseBlock");
 
-}  // namespace game
+}  // namespace fixtures

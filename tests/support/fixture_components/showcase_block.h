@@ -18,7 +18,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/object/component.h"
 
-namespace game {
+namespace fixtures {
 
 // One value of the block: a texture when one is named, otherwise the colour.
 struct ShowcaseProperty {
@@ -56,4 +56,4 @@ private:
     std::vector<ShowcaseProperty> _properties;
 };
 
-}  // namespace game
+}  // namespace fixtures

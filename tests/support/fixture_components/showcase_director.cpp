@@ -1,9 +1,9 @@
-#include "game/demo/showcase_director.h"
+#include "support/fixture_components/showcase_director.h"
 
 #include "engine/graphics/render_service.h"
 #include "engine/runtime/runtime.h"
 
-namespace game {
+namespace fixtures {
 
 void ShowcaseDirector::OnStart() {
     if (engine::Animator* a = _animator.Get(); a && !_trigger.empty()) a->SetTrigger(_trigger);
@@ -28,4 +28,4 @@ void ShowcaseDirector::OnUpdate() {
 
 TUNERUN_COMPONENT(ShowcaseDirector, "ShowcaseDirector");
 
-}  // namespace game
+}  // namespace fixtures
