@@ -2,7 +2,9 @@
 // and takes them back, so that short effects shown again and again (the cash burst) reuse
 // copies instead of making and destroying one per use.
 //
-// The pool knows only its idle copies, all inactive, in a first-in-first-out queue. It fills
+// The pool knows only its idle copies, all inactive, in a first-in-first-out queue (a ring that
+// grows only when the pool makes copies, so taking and returning them allocates nothing; a
+// double-ended queue would take a new block now and then as the queue moves along). It fills
 // nothing at creation: the first Get makes the first batch of `_initialPoolSize` copies, and
 // every Get that finds the queue empty makes another batch. It never destroys a copy, and a copy
 // that comes back keeps its position, parent and state. There is one pool per item type T,
@@ -13,7 +15,8 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
@@ -30,10 +33,12 @@ public:
     // belong to the scene they were made in, so they end with it even if the pool lives on).
     T* Get() {
         // A batch below 1 would leave an empty pool unable to hand anything out; it counts as 1.
-        if (_poolObjects.empty()) AddObjects(std::max(_initialPoolSize, 1));
-        if (_poolObjects.empty()) return nullptr;
-        engine::Ref<T> next = _poolObjects.front();
-        _poolObjects.pop_front();
+        if (idle_ == 0) AddObjects(std::max(_initialPoolSize, 1));
+        if (idle_ == 0) return nullptr;
+        engine::Ref<T> next = _poolObjects[front_];
+        _poolObjects[front_] = nullptr;
+        front_ = (front_ + 1) % _poolObjects.size();
+        --idle_;
         return next.Get();
     }
 
@@ -41,11 +46,11 @@ public:
     // does not check whether it is already queued.
     void ReturnToPool(T* objectToReturn) {
         objectToReturn->gameObject().SetActive(false);
-        _poolObjects.push_back(objectToReturn);
+        Queue(objectToReturn);
     }
 
     // Idle copies waiting in the queue (tests, tools).
-    int IdleCount() const { return int(_poolObjects.size()); }
+    int IdleCount() const { return int(idle_); }
 
     template <class D>
     static void DescribeBase(engine::TypeBuilder<D>& t) {
@@ -58,6 +63,18 @@ protected:
     GenericObjectPool() = default;
 
 private:
+    // Puts a copy at the back of the queue, making the ring twice as large when it is full.
+    void Queue(T* object) {
+        if (idle_ == _poolObjects.size()) {
+            std::vector<engine::Ref<T>> larger(std::max<size_t>(8, 2 * _poolObjects.size()));
+            for (size_t i = 0; i < idle_; ++i) larger[i] = _poolObjects[(front_ + i) % _poolObjects.size()];
+            _poolObjects.swap(larger);
+            front_ = 0;
+        }
+        _poolObjects[(front_ + idle_) % _poolObjects.size()] = object;
+        ++idle_;
+    }
+
     void AddObjects(int count) {
         T* original = _objectTemplate.Get();
         if (!original) {
@@ -68,13 +85,15 @@ private:
         for (int i = 0; i < count; ++i) {
             engine::GameObject* copy = this->runtime().Instantiate(original->gameObject());
             copy->SetActive(false);
-            _poolObjects.push_back(copy->template GetComponent<T>());
+            Queue(copy->template GetComponent<T>());
         }
     }
 
     int _initialPoolSize = 1;
     engine::Ref<T> _objectTemplate;
-    std::deque<engine::Ref<T>> _poolObjects;
+    std::vector<engine::Ref<T>> _poolObjects;  // the ring: idle_ copies from front_ on
+    size_t front_ = 0;
+    size_t idle_ = 0;
 };
 
 }  // namespace tools::helpers

@@ -80,6 +80,34 @@ TEST_F(PoolTest, BatchOfOneGrowsByOneWhileCopiesAreOutAndHandsBackTheOldestFirst
     EXPECT_EQ(Copies(), 2);
 }
 
+// A pool in long use (a level's cash bursts, one after another): the queue keeps its order round
+// and round its ring, also when its room grows while copies wait in it.
+TEST_F(PoolTest, TheQueueKeepsItsOrderThroughLongUseAndWhenItsRoomGrows) {
+    BurstPool& pool = MakePool(5);
+    std::vector<Burst*> out{pool.Get(), pool.Get()};
+    for (int round = 0; round < 40; ++round) {
+        pool.ReturnToPool(out[0]);
+        out.erase(out.begin());
+        out.push_back(pool.Get());
+    }
+    EXPECT_EQ(Copies(), 5) << "taking and returning makes nothing";
+    // All five out and a sixth: a second batch, four of it idle.
+    while (out.size() < 6) out.push_back(pool.Get());
+    EXPECT_EQ(Copies(), 10);
+    ASSERT_EQ(pool.IdleCount(), 4);
+    std::vector<Burst*> expected;
+    for (int i = 0; i < 4; ++i) expected.push_back(pool.Get());
+    for (Burst* b : expected) pool.ReturnToPool(b);
+    // The six come back behind them: ten idle, more than the queue first had room for.
+    for (Burst* b : out) {
+        pool.ReturnToPool(b);
+        expected.push_back(b);
+    }
+    ASSERT_EQ(pool.IdleCount(), 10);
+    for (Burst* b : expected) EXPECT_EQ(pool.Get(), b);
+    EXPECT_EQ(Copies(), 10);
+}
+
 TEST_F(PoolTest, LargerBatchFillsAndGrowsByWholeBatches) {
     BurstPool& pool = MakePool(3);
     std::set<Burst*> out;
