@@ -20,8 +20,8 @@
 #include "engine/runtime/runtime.h"
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/steering.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 #include "game/controllers/path_follow_controller.h"
 #include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
@@ -33,7 +33,7 @@
 #include "game/gates/paint_gate.h"
 #include "game/managers/game_manager.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 
 #include "support/count_allocations.h"
 

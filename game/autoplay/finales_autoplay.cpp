@@ -4,7 +4,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/controllers/joystick_controller.h"
 #include "game/finales/car_gear.h"
-#include "game/finales/car_speed.h"
+#include "game/controllers/car_speed.h"
 #include "game/finales/drift_trigger.h"
 #include "game/ui/speed_dial.h"
 

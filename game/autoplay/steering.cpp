@@ -13,7 +13,7 @@
 #include "game/gates/good_parts_gate.h"
 #include "game/gates/paint_gate.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 
 namespace game::autoplay {
 

@@ -7,7 +7,7 @@
 #include "engine/data/type_info.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
-#include "game/camera/cm_credentials_so.h"
+#include "game/camera/camera_preset.h"
 
 namespace game::camera {
 

@@ -3,7 +3,7 @@
 #include "engine/object/game_object.h"
 #include "game/finales/drift_trigger.h"
 #include "game/finales/garage.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "tools/extensions/component_extensions.h"
 
 namespace game::camera {

@@ -14,8 +14,8 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/routine/routine.h"
-#include "game/camera/cm_credentials_so.h"
-#include "game/camera/cm_transition_controller.h"
+#include "game/camera/camera_preset.h"
+#include "game/camera/camera_transition.h"
 
 namespace game::camera {
 

@@ -12,9 +12,9 @@
 #include "engine/data/type_info.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
-#include "game/gates/decal_position.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
+#include "game/parts/decal_position.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "engine/object/object.h"
 #include "engine/routine/routine.h"
 #include "game/car/car_paint_manager.h"
-#include "game/gates/decal_position.h"
+#include "game/parts/decal_position.h"
 #include "tools/helpers/material_property_override.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/data/type_info.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 #include "game/car/car_parts_manager.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 
 namespace game {
 

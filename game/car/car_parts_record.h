@@ -4,8 +4,8 @@
 #include "engine/data/type_info.h"
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 
 namespace game {
 

@@ -15,10 +15,10 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
-#include "game/car/feedback_so.h"
-#include "game/gates/decal_position.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
+#include "game/car/feedback_words.h"
+#include "game/parts/decal_position.h"
 
 namespace game {
 

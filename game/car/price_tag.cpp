@@ -10,7 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/gates/paint_gate.h"
 #include "game/helpers/const_utils.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 
 namespace game {
 

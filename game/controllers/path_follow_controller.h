@@ -22,7 +22,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/path/road_path.h"
-#include "game/controllers/road_mover.h"
+#include "game/helpers/road_mover.h"
 
 namespace game::controllers {
 

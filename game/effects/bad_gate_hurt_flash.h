@@ -7,8 +7,8 @@
 #include "engine/data/type_info.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 
 namespace game {
 

@@ -26,12 +26,12 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/routine/routine.h"
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 #include "game/controllers/path_follow_controller.h"
 #include "game/controllers/runner_controller.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_variant.h"
 #include "game/effects/sound_bank.h"
-#include "game/gates/decal_position.h"
+#include "game/parts/decal_position.h"
 
 namespace engine {
 class AudioService;

@@ -18,9 +18,9 @@
 #include "engine/object/object.h"
 #include "engine/particles/gradient.h"
 #include "engine/particles/particle_system.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
-#include "game/gates/decal_position.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
+#include "game/parts/decal_position.h"
 
 namespace game {
 

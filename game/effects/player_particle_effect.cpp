@@ -4,7 +4,7 @@
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/garage_line_trigger.h"
 #include "game/managers/game_manager.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "tools/extensions/component_extensions.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/event/event.h"
 #include "engine/event/subscription.h"
 #include "engine/object/component.h"
-#include "game/finales/gear_box_so.h"
+#include "game/finales/gearbox.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/physics/physics_service.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
-#include "game/gates/i_gate.h"
+#include "game/gates/gate.h"
 #include "game/helpers/const_utils.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
-#include "game/gates/decal_position.h"
-#include "game/gates/i_gate.h"
+#include "game/parts/decal_position.h"
+#include "game/gates/gate.h"
 
 namespace game::gates {
 

@@ -15,7 +15,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/particles/particle_system.h"
-#include "game/gates/i_gate.h"
+#include "game/gates/gate.h"
 
 namespace game::gates {
 

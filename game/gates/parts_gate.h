@@ -10,9 +10,9 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
-#include "game/gates/i_gate.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
+#include "game/gates/gate.h"
 
 namespace game::gates {
 

@@ -1,7 +1,7 @@
 #include "game/pickups/cash.h"
 
 #include "engine/runtime/runtime.h"
-#include "game/pickups/cash_vfx_pool.h"
+#include "game/pickups/cash_burst_pool.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/ui/race_ui_panel.h"
 
 #include "engine/runtime/runtime.h"
-#include "game/finales/car_speed.h"
+#include "game/controllers/car_speed.h"
 #include "game/finales/drag_race_trigger.h"
 
 namespace game::ui {

@@ -20,7 +20,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"
 #include "engine/text/text_label.h"
-#include "game/finales/gear_box_so.h"
+#include "game/finales/gearbox.h"
 
 namespace game::ui {
 

@@ -9,13 +9,13 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/runtime/runtime.h"
-#include "game/camera/cm_transition_controller.h"
+#include "game/camera/camera_transition.h"
 #include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/drift_trigger.h"
 #include "game/finales/garage.h"
-#include "game/managers/virtual_camera_manager.h"
-#include "game/pickups/nos.h"
+#include "game/camera/virtual_camera_manager.h"
+#include "game/pickups/nitro.h"
 #include "support/content_runtime.h"
 
 using engine::Vec3;

@@ -10,9 +10,9 @@
 
 #include "engine/data/texture_asset.h"
 #include "engine/trace/trace.h"
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 #include "game/car/car_price.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_variant.h"
 #include "game/car/car_scene.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"

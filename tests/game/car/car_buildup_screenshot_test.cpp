@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/data/texture_asset.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 #include "game/car/car_scene.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"

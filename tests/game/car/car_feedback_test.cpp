@@ -12,10 +12,10 @@
 
 #include "engine/data/texture_asset.h"
 #include "engine/text/text_label.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 #include "game/car/car_scene.h"
-#include "game/car/feedback_so.h"
+#include "game/car/feedback_words.h"
 #include "game/gates/bad_parts_gate.h"
 #include "game/gates/decal_gate.h"
 #include "game/gates/good_parts_gate.h"

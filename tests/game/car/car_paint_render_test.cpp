@@ -10,8 +10,8 @@
 
 #include "engine/data/texture_asset.h"
 #include "engine/graphics/material_asset.h"
-#include "game/car/car_part_name_so.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_name.h"
+#include "game/parts/part_variant.h"
 #include "game/car/car_painter.h"
 #include "game/car/car_scene.h"
 #include "game/gates/decal_gate.h"

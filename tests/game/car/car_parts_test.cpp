@@ -9,9 +9,9 @@
 
 #include "game/car/car_paint_manager.h"
 #include "game/car/car_part.h"
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 #include "game/car/car_part_swap.h"
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_variant.h"
 #include "game/car/car_parts_manager.h"
 #include "game/car/car_scene.h"
 #include "game/gates/bad_parts_gate.h"

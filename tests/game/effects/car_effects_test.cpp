@@ -20,7 +20,7 @@
 #include "game/gates/paint_gate.h"
 #include "game/managers/game_manager.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "support/content_runtime.h"
 
 using engine::ParticleSystem;

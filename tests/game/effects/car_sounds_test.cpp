@@ -27,7 +27,7 @@
 #include "game/gates/paint_gate.h"
 #include "game/managers/game_manager.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "game/ui/sound_toggle.h"
 #include "tools/helpers/sound_utils.h"
 

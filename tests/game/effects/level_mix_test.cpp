@@ -32,7 +32,7 @@
 #include "game/gates/good_parts_gate.h"
 #include "game/gates/paint_gate.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "support/temp_content.h"
 #include "game/effects/wav_file.h"
 

@@ -10,7 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/text/text_label.h"
 #include "game/controllers/path_follow_controller.h"
-#include "game/finales/car_speed.h"
+#include "game/controllers/car_speed.h"
 #include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"
 #include "game/finales/tap_rule.h"

@@ -19,7 +19,7 @@
 #include "game/gates/good_parts_gate.h"
 #include "game/managers/game_manager.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "support/count_allocations.h"
 
 namespace {

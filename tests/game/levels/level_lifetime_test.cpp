@@ -29,7 +29,7 @@
 #include "game/managers/level_manager.h"
 #include "game/managers/ui_manager.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 #include "game/ui/level_start_panel.h"
 
 namespace {

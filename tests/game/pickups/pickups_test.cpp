@@ -10,9 +10,9 @@
 #include "engine/runtime/runtime.h"
 #include "game/game_world.h"
 #include "game/pickups/cash.h"
-#include "game/pickups/cash_vfx.h"
-#include "game/pickups/cash_vfx_pool.h"
-#include "game/pickups/nos.h"
+#include "game/pickups/cash_burst.h"
+#include "game/pickups/cash_burst_pool.h"
+#include "game/pickups/nitro.h"
 
 namespace {
 

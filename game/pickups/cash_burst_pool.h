@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/data/type_info.h"
-#include "game/pickups/cash_vfx.h"
+#include "game/pickups/cash_burst.h"
 #include "tools/helpers/generic_object_pool.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/finales/car_speed.h"
+#include "game/controllers/car_speed.h"
 
 #include "engine/runtime/runtime.h"
 #include "game/finales/drag_line_trigger.h"

@@ -1,4 +1,4 @@
-#include "game/finales/gear_box_so.h"
+#include "game/finales/gearbox.h"
 
 namespace game {
 

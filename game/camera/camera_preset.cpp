@@ -1,4 +1,4 @@
-#include "game/camera/cm_credentials_so.h"
+#include "game/camera/camera_preset.h"
 
 namespace game::camera {
 TUNERUN_DATA_ASSET(CMCredentialsSO, "CMCredentialsSO");

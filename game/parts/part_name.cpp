@@ -1,4 +1,4 @@
-#include "game/car/car_part_name_so.h"
+#include "game/parts/part_name.h"
 
 namespace game {
 TUNERUN_DATA_ASSET(CarPartNameSO, "CarPartNameSO");

@@ -1,4 +1,4 @@
-#include "game/controllers/road_mover.h"
+#include "game/helpers/road_mover.h"
 
 #include "engine/object/game_object.h"
 #include "tools/extensions/component_extensions.h"

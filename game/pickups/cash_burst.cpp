@@ -1,7 +1,7 @@
-#include "game/pickups/cash_vfx.h"
+#include "game/pickups/cash_burst.h"
 
 #include "engine/object/game_object.h"
-#include "game/pickups/cash_vfx_pool.h"
+#include "game/pickups/cash_burst_pool.h"
 
 namespace game {
 

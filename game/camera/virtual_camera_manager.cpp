@@ -1,4 +1,4 @@
-#include "game/managers/virtual_camera_manager.h"
+#include "game/camera/virtual_camera_manager.h"
 
 #include "game/finales/drag_line_trigger.h"
 #include "game/finales/drag_race_trigger.h"

@@ -1,4 +1,4 @@
-#include "game/camera/cm_transition_controller.h"
+#include "game/camera/camera_transition.h"
 
 #include <algorithm>
 

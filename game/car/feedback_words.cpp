@@ -1,4 +1,4 @@
-#include "game/car/feedback_so.h"
+#include "game/car/feedback_words.h"
 
 #include "engine/runtime/runtime.h"
 

@@ -1,4 +1,4 @@
-#include "game/pickups/cash_vfx_pool.h"
+#include "game/pickups/cash_burst_pool.h"
 
 namespace game {
 TUNERUN_COMPONENT(CashVfxPool, "CashVfxPool");

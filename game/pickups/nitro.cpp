@@ -1,4 +1,4 @@
-#include "game/pickups/nos.h"
+#include "game/pickups/nitro.h"
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"

@@ -1,4 +1,4 @@
-#include "game/car/car_part_variant_so.h"
+#include "game/parts/part_variant.h"
 
 namespace game {
 TUNERUN_DATA_ASSET(CarPartVariantSO, "CarPartVariantSO");
