@@ -1,5 +1,6 @@
 // scripts/check-layers: passes on this tree, and fails, naming the file and line, on a small
-// tree with an include against the layer order, a cycle inside one layer, or an include of game/.
+// tree with an include against the engine's or the game's layer order, a cycle inside one layer,
+// an include of game/ from engine/ or tools/.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,10 @@ TEST(CheckLayersTest, WrongWayIncludesFailWithTheirPlace) {
         {"the game", "engine/core/bad.h", "\n#include \"game/car/car.h\"\n", "engine/core/bad.h:2: engine/ includes game/"},
         {"an unplaced folder", "engine/newthing/a.h", "#include \"engine/core/math.h\"\n",
          "engine/newthing: a folder the layer order"},
+        {"the game against its order", "game/gates/gate.h", "#include \"game/car/car_price.h\"\n",
+         "game/gates/gate.h:1: gates (layer 1) includes car (layer 5)"},
+        {"tools into the game", "tools/helpers/pool.h", "#include \"game/gates/gate.h\"\n",
+         "tools/helpers/pool.h:1: tools/ includes game/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +53,8 @@ TEST(CheckLayersTest, WrongWayIncludesFailWithTheirPlace) {
         root.Write("engine/runtime/runtime.h", "#include \"engine/object/game_object.h\"\n");
         root.Write("engine/event/event.h", "#include \"engine/trace/trace.h\"\n");
         root.Write("engine/trace/trace.h", "#include \"engine/core/math.h\"\n");
+        root.Write("game/gates/gate.h", "#include \"engine/core/math.h\"\n");
+        root.Write("game/car/car_price.h", "#include \"game/gates/gate.h\"\n#include \"tools/helpers/pool.h\"\n");
         std::string out;
         ASSERT_EQ(CheckLayers(root.Path(), &out), 0) << out;  // the tree before the wrong include
         root.Write(c.file, c.text);
