@@ -52,7 +52,7 @@ void OursStep(benchmark::State& state) {
         float* f = &values->v[size_t(i)];
         engine::TweenHandle h = kPointer ? engine::Tween::Float(*values, f, 1.0f, 1.0f)
                                          : engine::Tween::Float(*values, &Values::Get, &Values::Set, f, 1.0f, 1.0f);
-        h.SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+        h.SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::BackAndForth);
     }
     rt.Frame(kDt);
     rt.Frame(kDt);  // past the frame the tweens were made in
@@ -95,7 +95,7 @@ void BM_OursAllocationsPerStart(benchmark::State& state) {
         for (int i = 0; i < kTweens; ++i)
             engine::Tween::Float(*values, &Values::Get, &Values::Set, &values->v[size_t(i)], 1.0f, 0.05f)
                 .SetEase(engine::Ease::InSine)
-                .SetLoops(2, engine::LoopType::Yoyo)
+                .SetLoops(2, engine::LoopType::BackAndForth)
                 .OnComplete([&completions] { ++completions; });
         for (int f = 0; f < 8; ++f) rt.Frame(kDt);
     };

@@ -110,7 +110,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         labelRect->SetSizeDelta({-2 * kPadding, -2 * kPadding});
         label_ = label->AddComponent<TextLabel>();
         label_->SetFontSize(kFontSize);
-        runtime_.DontDestroyOnLoad(root);
+        runtime_.KeepAcrossSceneLoads(root);
     }
     if (auto* rect = label_->gameObject().ParentObject()->GetComponent<UIRect>())
         rect->SetSizeDelta({0, float(lines.size()) * kLineHeight + 2 * kPadding});

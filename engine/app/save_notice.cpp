@@ -80,7 +80,7 @@ void SaveNotice::Show() {
     detailText->SetText(kDetail);
 
     // Over the next level too, if the player goes on before it is gone.
-    runtime_.DontDestroyOnLoad(root);
+    runtime_.KeepAcrossSceneLoads(root);
     root_ = root;
 }
 

@@ -9,7 +9,7 @@
 // were kept: each keeps (pins) the content loaded up to then, and nothing later. Careful: a
 // survivor that takes hold of newer content afterwards (a data asset passed along an event and
 // kept in a member) is not covered; no survivor of the game does, and one that did would need to
-// be kept again (DontDestroyOnLoad pins anew) after taking it.
+// be kept again (KeepAcrossSceneLoads pins anew) after taking it.
 #include <algorithm>
 
 #include "engine/data/content_files.h"

@@ -298,7 +298,7 @@ void Runtime::CloseUpUpdateLists() {
     CloseUp(objects_, objectHoles_, [](GameObject& o, size_t at) { o.objectSlot_ = int64_t(at); });
 }
 
-void Runtime::DontDestroyOnLoad(GameObject* obj) {
+void Runtime::KeepAcrossSceneLoads(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, true);
     MoveToScene(obj, SurvivorScene());

@@ -86,8 +86,9 @@ public:
     // components' authored values are copied, references inside the template are pointed at
     // the copies. It starts with the template's active flag.
     GameObject* Instantiate(const GameObject& original, const Vec3* position = nullptr, const Quat* rotation = nullptr);
-    // Makes the object a root object (if it was not) and keeps it across scene loads.
-    void DontDestroyOnLoad(GameObject* obj);
+    // Makes the object a root object (if it was not) and keeps it across scene loads: it moves
+    // into the scene "Survivors", which no load unloads.
+    void KeepAcrossSceneLoads(GameObject* obj);
     // Takes a component off the frame's update list, or puts it back (at the end of the list:
     // it then updates after the components already on it). For components that can tell they
     // have nothing to do for a while, such as an effect nobody can see.

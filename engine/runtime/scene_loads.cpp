@@ -13,7 +13,7 @@ Scene* Runtime::SurvivorScene() {
     for (auto& s : scenes_)
         if (s->survivors_) return s.get();
     auto s = std::make_unique<Scene>();
-    s->name_ = "DontDestroyOnLoad";
+    s->name_ = "Survivors";
     s->survivors_ = true;
     scenes_.push_back(std::move(s));
     return scenes_.back().get();
@@ -57,7 +57,7 @@ void Runtime::UnloadScene(Scene& scene) {
     if (!scene.roots_.empty()) {
         Log("error", "scene \"" + scene.name_ + "\": its objects' hooks keep making objects while it unloads; " +
                          "the last of them are kept with the objects that survive loads");
-        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) DontDestroyOnLoad(r);
+        for (GameObject* r : std::vector<GameObject*>(scene.roots_)) KeepAcrossSceneLoads(r);
     }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; }),
                   scenes_.end());

@@ -66,10 +66,10 @@ TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
     if (TweenService* s = Service()) {
         if (auto* h = s->Find(slot_, gen_)) {
             h->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-            if (type == LoopType::Yoyo) {
-                h->flags |= TweenService::kYoyo;
+            if (type == LoopType::BackAndForth) {
+                h->flags |= TweenService::kBackAndForth;
             } else {
-                h->flags &= uint8_t(~TweenService::kYoyo);
+                h->flags &= uint8_t(~TweenService::kBackAndForth);
             }
         }
     }

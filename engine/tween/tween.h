@@ -3,7 +3,7 @@
 // routines, before late work).
 //
 //   engine::Tween::LocalMoveX(gameObject(), 2.0f, 0.3f)
-//       .SetEase(engine::Ease::InSine).SetDelay(0.1f).SetLoops(2, engine::LoopType::Yoyo)
+//       .SetEase(engine::Ease::InSine).SetDelay(0.1f).SetLoops(2, engine::LoopType::BackAndForth)
 //       .OnComplete([this] { Done(); });
 //   engine::Tween::Kill(gameObject());    // every tween of the object, without completing
 //
@@ -13,10 +13,10 @@
 // the end. The from-value is read in the first frame the tween plays (after its delay), just
 // before its first write, so it sees what older tweens wrote in that frame.
 //
-// Loops: Restart plays from->to each loop; Yoyo plays from->to, then back (the ease played
-// backwards), and so on: with 2 Yoyo loops over d the value is at the target at d and back at
+// Loops: Restart plays from->to each loop; BackAndForth plays from->to, then back (the ease played
+// backwards), and so on: with 2 BackAndForth loops over d the value is at the target at d and back at
 // the start at 2d. A finite tween ends with an exact write of its last value (the start after
-// an even number of Yoyo loops, the target otherwise) and then calls its completion callback.
+// an even number of BackAndForth loops, the target otherwise) and then calls its completion callback.
 // Endless loops (-1) never complete. A duration of 0 jumps to the end in the first frame.
 //
 // Several tweens on one property all run, in creation order, so the newest writes last and
@@ -46,7 +46,7 @@ class TextLabel;
 class Transform;
 class TweenService;
 
-enum class LoopType : uint8_t { Restart, Yoyo };
+enum class LoopType : uint8_t { Restart, BackAndForth };
 
 // A float property reached through a context pointer: the way to tween what is not a transform
 // (a text label's or an image's colour alpha, a material value, a camera's field of view).

@@ -220,7 +220,7 @@ void TweenService::CrossLoops(Hot& h) {
 [[gnu::always_inline]] inline float TweenService::Progress(const Hot& h) {
     const double eps = kEndEpsilon * double(h.invDuration);
     float p = h.clock < eps ? 0.0f : float(h.clock);
-    if ((h.flags & kYoyo) && (h.loop & 1)) p = 1.0f - p;
+    if ((h.flags & kBackAndForth) && (h.loop & 1)) p = 1.0f - p;
     return EaseValue(h.ease, p);
 }
 
@@ -252,7 +252,7 @@ bool TweenService::Advance(uint32_t i, int64_t frame, double dt, Action& done) {
     const bool endless = h.loops < 0;
     if (h.invDuration <= 0) {
         // No duration: straight to the end; an endless one rests at its target.
-        const bool atTarget = endless || !(h.flags & kYoyo) || (h.loops % 2) == 1;
+        const bool atTarget = endless || !(h.flags & kBackAndForth) || (h.loops % 2) == 1;
         WriteEnd(h, atTarget);
         if (endless) return true;
         // The write may run a setter (game code) that started tweens, moving the records, or
@@ -265,7 +265,7 @@ bool TweenService::Advance(uint32_t i, int64_t frame, double dt, Action& done) {
     }
     CrossLoops(h);
     if (!endless && h.loop >= h.loops) {
-        WriteEnd(h, !(h.flags & kYoyo) || (h.loops % 2) == 1);
+        WriteEnd(h, !(h.flags & kBackAndForth) || (h.loops % 2) == 1);
         if (hot_[i].flags & kDead) return false;  // killed by its own setter, as above
         done = std::move(slots_[hot_[i].slot].onComplete);
         Release(i);

@@ -53,7 +53,7 @@ private:
         kPlaying = 2,   // the delay is over and the from-value was read
         kFresh = 4,     // made in the frame given by its slot's bornFrame
         kUnscaled = 8,
-        kYoyo = 16,
+        kBackAndForth = 16,
     };
 
     // The part of a tween the step reads every frame, in creation order; one cache line.

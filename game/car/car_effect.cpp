@@ -29,7 +29,7 @@ void CarEffect::DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates::D
 void CarEffect::ScaleEffect() {
     ++runningBounces_;
     engine::Tween::Scale(gameObject(), transform().LocalScale() * _scaleFactor, _scaleDuration)
-        .SetLoops(2, engine::LoopType::Yoyo)
+        .SetLoops(2, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] { BounceEnded(); });
 }

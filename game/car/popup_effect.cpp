@@ -58,14 +58,14 @@ void PopupEffect::FeedbackEffect(const FeedbackSO* feedbackSo) {
     word->SetColor(feedbackSo->GetFeedbackColor());
     TextExtensions::ChangeAlpha(*word, 0);
     word->SetText(feedbackSo->GetRandomFeedback(runtime()) + "!");
-    engine::Tween::Alpha(*word, 1, _popupDuration).SetLoops(2, engine::LoopType::Yoyo).SetEase(engine::Ease::Linear);
+    engine::Tween::Alpha(*word, 1, _popupDuration).SetLoops(2, engine::LoopType::BackAndForth).SetEase(engine::Ease::Linear);
 }
 
 void PopupEffect::PricePopupEffect(float price) {
     engine::TextLabel* label = _pricePopup.Get();
     if (!label) return;
     label->SetText(helpers::CurrencyUtils::ConvertPriceToString(price));
-    engine::Tween::Alpha(*label, 1, _popupDuration).SetLoops(2, engine::LoopType::Yoyo).SetEase(engine::Ease::Linear);
+    engine::Tween::Alpha(*label, 1, _popupDuration).SetLoops(2, engine::LoopType::BackAndForth).SetEase(engine::Ease::Linear);
     engine::Tween::Scale(label->gameObject(), {1, 1, 1}, _popupDuration);
     engine::Tween::LocalMoveY(label->gameObject(), _pricePopupInitialPosition.y + _yMoveAmount, _popupDuration * 2)
         .OnComplete([this] {

@@ -12,7 +12,7 @@ void NeonLight::OnStart() {
     if (!sprite) return;
     engine::Tween::ColorAlpha<&engine::SpriteRenderer::GetColor, &engine::SpriteRenderer::SetColor>(*sprite, 0.0f,
                                                                                                     _blinkDuration)
-        .SetLoops(_blinkAmount, engine::LoopType::Yoyo)
+        .SetLoops(_blinkAmount, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear);
 }
 

@@ -32,7 +32,7 @@ void Initializer::CheckLoaded(const engine::LoadContext& ctx, const std::string&
 
 void Initializer::OnCreated() {
     engine::Runtime& rt = runtime();
-    rt.DontDestroyOnLoad(&gameObject());
+    rt.KeepAcrossSceneLoads(&gameObject());
     engine::SettingsStore& s = rt.Settings();
     s.SetInt(ConstUtils::TOTAL_SCENE_COUNT, _totalSceneCount);
     s.SetInt(ConstUtils::FIRST_LEVEL_SCENE_INDEX, _firstLevelSceneIndex);

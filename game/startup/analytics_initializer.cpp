@@ -6,7 +6,7 @@
 namespace game {
 
 void AnalyticsInitializer::OnCreated() {
-    runtime().DontDestroyOnLoad(&gameObject());
+    runtime().KeepAcrossSceneLoads(&gameObject());
     InitialiseAnalytics();
 }
 

@@ -7,7 +7,7 @@ namespace game::ui {
 
 void HintHand::OnCreated() {
     engine::Tween::LocalMoveX(gameObject(), _targetPositionOnX, _moveDuration)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLoops(-1, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear);
 }
 

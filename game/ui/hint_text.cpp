@@ -8,7 +8,7 @@ namespace game::ui {
 void HintText::OnCreated() {
     const engine::Vec3 scale = transform().LocalScale();
     engine::Tween::Scale(gameObject(), scale * _targetScaleFactor, _scaleDuration)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLoops(-1, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear);
 }
 

@@ -29,7 +29,7 @@ void HurtScreen::FlashHurtScreen(float duration) {
     _isInTransition = true;
     EnableHurtScreen();
     engine::Tween::ColorAlpha<&engine::UIImage::GetColor, &engine::UIImage::SetColor>(*image, 1.0f, duration)
-        .SetLoops(2, engine::LoopType::Yoyo)
+        .SetLoops(2, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
             DisableHurtScreen();

@@ -64,7 +64,7 @@ void LevelFailPanel::UIManager_OnLevelFail(float duration, const engine::Action&
 
 void LevelFailPanel::FadeOutEnded() {
     engine::GameObject* mark = runtime().CreateObject(kFadeBackInMark, nullptr);
-    runtime().DontDestroyOnLoad(mark);
+    runtime().KeepAcrossSceneLoads(mark);
     mark->AddComponent<FadeBackInMark>()->seconds = fadeSeconds_;
     const engine::Action reload = onFadedOut_;
     if (reload) reload();

@@ -107,7 +107,7 @@ void SpeedDial::StartBlinking() {
     _isBlinking = true;
     hint->SetActive(true);
     engine::Tween::Scale(*hint, hint->transform().LocalScale() * _hintScaleFactor, _hintScaleDuration)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLoops(-1, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear);
 }
 

@@ -46,7 +46,7 @@ engine::Routine Speedometer::HintTextRoutine() {
     if (!hint) co_return;
     hint->SetActive(true);
     engine::Tween::Scale(*hint, hint->transform().LocalScale() * _hintScaleFactor, _hintScaleDuration)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLoops(-1, engine::LoopType::BackAndForth)
         .SetEase(engine::Ease::Linear);
 }
 

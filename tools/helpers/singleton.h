@@ -57,7 +57,7 @@ protected:
         s_instance = static_cast<T*>(this);
         if (_dontDestroyOnLoad) {
             transform().SetParent(nullptr, true);
-            runtime().DontDestroyOnLoad(&gameObject());
+            runtime().KeepAcrossSceneLoads(&gameObject());
         }
         OnAwake();
     }

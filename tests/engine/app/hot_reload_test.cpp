@@ -71,7 +71,7 @@ protected:
             if (j.contains(key) && j[key] == value) return true;
         return false;
     }
-    const GameObject* ErrorsOnScreen() { return run_->GetRuntime().FindObject("DontDestroyOnLoad/HotReloadErrors/Panel/Text"); }
+    const GameObject* ErrorsOnScreen() { return run_->GetRuntime().FindObject("Survivors/HotReloadErrors/Panel/Text"); }
     static std::vector<float> BoxX(const std::vector<Json>& lines) {
         std::vector<float> xs;
         for (const Json& j : lines)
@@ -136,7 +136,7 @@ TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSa
         Save(c.file, c.broken(original));
         Frames();
         EXPECT_EQ(run_->GetRuntime().FindObject("Box"), box) << "the level runs on with the objects it had";
-        const GameObject* text = run_->GetRuntime().FindObject("DontDestroyOnLoad/HotReloadErrors/Panel/Text");
+        const GameObject* text = run_->GetRuntime().FindObject("Survivors/HotReloadErrors/Panel/Text");
         ASSERT_TRUE(text) << "the errors are on the screen";
         const std::string shown = text->GetComponent<TextLabel>()->Text();
         EXPECT_NE(shown.find(c.place), std::string::npos) << shown;
@@ -145,7 +145,7 @@ TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSa
         Save(c.file, original);
         Frames();
         EXPECT_NE(run_->GetRuntime().FindObject("Box"), box) << "a good save loads the level again";
-        EXPECT_FALSE(run_->GetRuntime().FindObject("DontDestroyOnLoad/HotReloadErrors")) << "and takes the errors off the screen";
+        EXPECT_FALSE(run_->GetRuntime().FindObject("Survivors/HotReloadErrors")) << "and takes the errors off the screen";
     }
     // The log names each file and place; the screen's text is in the trace too.
     const auto lines = LinesFrom(0);
@@ -233,7 +233,7 @@ public:
     static void Describe(TypeBuilder<KeptAcrossLoads>&) {}
 
 protected:
-    void OnCreated() override { runtime().DontDestroyOnLoad(&gameObject()); }
+    void OnCreated() override { runtime().KeepAcrossSceneLoads(&gameObject()); }
 };
 TUNERUN_COMPONENT(KeptAcrossLoads, "KeptAcrossLoads");
 
@@ -258,7 +258,7 @@ TEST(HotReloadSurvivors, WhatAKeptObjectHoldsOutlivesTheReloads) {
     std::string error;
     int code = 0;
     ASSERT_TRUE(run.Setup(&error, &code)) << error;
-    const auto* keeper = run.GetRuntime().FindObject("DontDestroyOnLoad/Keeper")->GetComponent<datatests::Holder>();
+    const auto* keeper = run.GetRuntime().FindObject("Survivors/Keeper")->GetComponent<datatests::Holder>();
     ASSERT_TRUE(keeper && keeper->_data);
     for (int i = 0; i < 6; ++i) {
         dir.Write("content/data/a.json", R"({"type": "TestSO", "_value": )" + std::to_string(10 + i) + "}");

@@ -34,7 +34,7 @@ protected:
         for (int f = 0; f < int(s * 60 + 0.5); ++f) ASSERT_TRUE(run_->Step(run_->FrameDelta()));
     }
     const TextLabel* Title() {
-        const GameObject* o = run_->GetRuntime().FindObject("DontDestroyOnLoad/SaveNotice/Strip/Title");
+        const GameObject* o = run_->GetRuntime().FindObject("Survivors/SaveNotice/Strip/Title");
         return o ? o->GetComponent<TextLabel>() : nullptr;
     }
     // settings.json turned into a folder: every save fails until it is taken away.

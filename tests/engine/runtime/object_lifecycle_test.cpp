@@ -204,7 +204,7 @@ TEST_F(HooksTest, AChildThatMovesItselfAwayWhenSwitchedOnDoesNotHideItsNextSibli
     panel->SetActive(false);
     GameObject* keeper = rt.CreateObject("Keeper");
     keeper->transform().SetParent(&panel->transform(), false);
-    AddRecorder(keeper, "keeper")->onCreated = [this](Recorder& r) { rt.DontDestroyOnLoad(&r.gameObject()); };
+    AddRecorder(keeper, "keeper")->onCreated = [this](Recorder& r) { rt.KeepAcrossSceneLoads(&r.gameObject()); };
     GameObject* next = rt.CreateObject("Next");
     next->transform().SetParent(&panel->transform(), false);
     AddRecorder(next, "next");

@@ -116,7 +116,7 @@ TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsSurvivors) {
     ASSERT_EQ(c.Load(1, LoadMode::Additive), Log{});
     GameObject* keeper = rt.FindObject("A/A2");
     ASSERT_NE(keeper, nullptr);
-    rt.DontDestroyOnLoad(keeper);
+    rt.KeepAcrossSceneLoads(keeper);
     c.Frame();
     g_log.clear();
 
@@ -124,7 +124,7 @@ TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsSurvivors) {
     EXPECT_EQ(rt.ActiveSceneBuildIndex(), 2);
     EXPECT_EQ(rt.FindObject("A/A1"), nullptr);
     EXPECT_EQ(rt.FindObject("B/B1"), nullptr);
-    EXPECT_EQ(rt.FindObject("DontDestroyOnLoad/A2"), keeper);
+    EXPECT_EQ(rt.FindObject("Survivors/A2"), keeper);
     EXPECT_NE(rt.FindObject("C/C1"), nullptr);
     for (const char* gone : {"A/A1", "B/B1"}) {
         EXPECT_TRUE(Contains(g_log, std::string(gone) + ".disabled")) << gone;
@@ -132,11 +132,11 @@ TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsSurvivors) {
         // The old scene is gone before the new one's hooks run: a new singleton never meets the old one.
         EXPECT_LT(IndexOf(g_log, std::string(gone) + ".destroyed"), IndexOf(g_log, "C/C1.created")) << gone;
     }
-    EXPECT_FALSE(Contains(g_log, "DontDestroyOnLoad/A2.destroyed"));
-    EXPECT_FALSE(Contains(g_log, "DontDestroyOnLoad/A2.disabled"));
+    EXPECT_FALSE(Contains(g_log, "Survivors/A2.destroyed"));
+    EXPECT_FALSE(Contains(g_log, "Survivors/A2.disabled"));
     std::vector<std::string> scenes;
     for (const auto& s : rt.LoadedScenes()) scenes.push_back(s->Name());
-    EXPECT_EQ(scenes, (std::vector<std::string>{"DontDestroyOnLoad", "C"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Survivors", "C"}));
 }
 
 TEST_F(SceneLoadTest, AdditiveLoadAddsAndNeverBecomesTheActiveScene) {
@@ -212,7 +212,7 @@ TEST_F(SceneLoadTest, AdditiveLoadAskIsTracedWithItsMode) {
     EXPECT_NE(rt.FindObject("B/B1"), nullptr);
 }
 
-TEST_F(SceneLoadTest, DontDestroyOnLoadMakesAChildARootAndKeepsItAndItsChildren) {
+TEST_F(SceneLoadTest, KeepingAcrossSceneLoadsMakesAChildARootAndKeepsItAndItsChildren) {
     c.Write("scenes/a.json", R"({"name": "A", "objects": [
         {"name": "Parent", "position": [10, 0, 0], "components": [{"type": "Probe"}], "children": [
             {"name": "Keeper", "position": [1, 2, 3], "components": [{"type": "Probe"}], "children": [
@@ -221,7 +221,7 @@ TEST_F(SceneLoadTest, DontDestroyOnLoadMakesAChildARootAndKeepsItAndItsChildren)
     ASSERT_EQ(c.Load(0), Log{});
     GameObject* keeper = rt.FindObject("A/Parent/Keeper");
     ASSERT_NE(keeper, nullptr);
-    rt.DontDestroyOnLoad(keeper);
+    rt.KeepAcrossSceneLoads(keeper);
     EXPECT_EQ(keeper->transform().Parent(), nullptr);
     EXPECT_EQ(rt.FindObject("A/Parent")->transform().ChildCount(), 0);
     EXPECT_EQ(keeper->transform().Position(), Vec3(11, 2, 3)) << "it keeps its place in the world";
@@ -230,13 +230,13 @@ TEST_F(SceneLoadTest, DontDestroyOnLoadMakesAChildARootAndKeepsItAndItsChildren)
     g_log.clear();
     ASSERT_EQ(c.Load(1), Log{});
     EXPECT_EQ(rt.FindObject("A/Parent"), nullptr);
-    EXPECT_EQ(rt.FindObject("DontDestroyOnLoad/Keeper"), keeper);
-    EXPECT_NE(rt.FindObject("DontDestroyOnLoad/Keeper/Kid"), nullptr);
+    EXPECT_EQ(rt.FindObject("Survivors/Keeper"), keeper);
+    EXPECT_NE(rt.FindObject("Survivors/Keeper/Kid"), nullptr);
     EXPECT_TRUE(Contains(g_log, "A/Parent.destroyed"));
     for (const auto& e : g_log) EXPECT_EQ(e.find("Keeper"), std::string::npos) << e;
     // Marking it again, or marking an object of the survivors, changes nothing.
-    rt.DontDestroyOnLoad(keeper);
-    EXPECT_EQ(rt.FindObject("DontDestroyOnLoad/Keeper"), keeper);
+    rt.KeepAcrossSceneLoads(keeper);
+    EXPECT_EQ(rt.FindObject("Survivors/Keeper"), keeper);
 }
 
 namespace {

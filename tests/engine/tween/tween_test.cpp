@@ -223,7 +223,7 @@ class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<Loo
 
 TEST_P(TweenLoopTest, EveryLoopEndsWhereItShouldAndTheLastCompletes) {
     const LoopCase c = GetParam();
-    const bool yoyo = c.type == LoopType::Yoyo;
+    const bool yoyo = c.type == LoopType::BackAndForth;
     float v = 0.5f;
     int completions = 0;
     // The neon sign: fade to 0 over 0.1 s (6 frames), loop after loop.
@@ -260,13 +260,13 @@ TEST_P(TweenLoopTest, EveryLoopEndsWhereItShouldAndTheLastCompletes) {
 INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
                          ::testing::Values(LoopCase{1, LoopType::Restart}, LoopCase{2, LoopType::Restart},
                                            LoopCase{3, LoopType::Restart}, LoopCase{8, LoopType::Restart},
-                                           LoopCase{-1, LoopType::Restart}, LoopCase{1, LoopType::Yoyo},
-                                           LoopCase{2, LoopType::Yoyo}, LoopCase{3, LoopType::Yoyo},
-                                           LoopCase{8, LoopType::Yoyo}, LoopCase{-1, LoopType::Yoyo}));
+                                           LoopCase{-1, LoopType::Restart}, LoopCase{1, LoopType::BackAndForth},
+                                           LoopCase{2, LoopType::BackAndForth}, LoopCase{3, LoopType::BackAndForth},
+                                           LoopCase{8, LoopType::BackAndForth}, LoopCase{-1, LoopType::BackAndForth}));
 
 TEST_F(TweenTest, ABounceOfTwoBackAndForthLoopsIsBackAtItsScale) {
     obj->transform().SetLocalScale({2, 2, 2});
-    Tween::Scale(*obj, Vec3(2.4f), 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Tween::Scale(*obj, Vec3(2.4f), 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::BackAndForth);
     Run(6);
     EXPECT_EQ(obj->transform().LocalScale(), Vec3(2.4f));
     Run(6);
@@ -423,7 +423,7 @@ TEST_F(TweenTest, AZeroDurationJumpsToTheEndInTheNextFrame) {
     float once = 0, endless = 0;
     int completions = 0;
     Tween::Float(*obj, &once, 1, 0).OnComplete([&] { ++completions; });
-    Tween::Float(*obj, &endless, 2, 0).SetLoops(-1, LoopType::Yoyo);
+    Tween::Float(*obj, &endless, 2, 0).SetLoops(-1, LoopType::BackAndForth);
     EXPECT_EQ(once, 0);
     Run(1);
     EXPECT_EQ(once, 1);
@@ -537,7 +537,7 @@ TEST_F(TweenTest, StartingTweensAllocatesNothingOnceWarm) {
     for (int round = 0; round < 3; ++round) {
         const long before = testsupport::AllocationCount();
         for (int i = 0; i < 64; ++i) {
-            Tween::Float(*obj, &values[i], 1, 0.1f).SetLoops(2, LoopType::Yoyo).OnComplete([&completions, i] {
+            Tween::Float(*obj, &values[i], 1, 0.1f).SetLoops(2, LoopType::BackAndForth).OnComplete([&completions, i] {
                 completions += i >= 0 ? 1 : 0;
             });
             Tween::LocalRotate(*obj, {0, float(i), 0}, 0.05f).SetEase(Ease::InSine).SetDelay(0.01f);
