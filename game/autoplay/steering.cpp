@@ -6,14 +6,9 @@
 #include "engine/object/game_object.h"
 #include "engine/path/road_path.h"
 #include "engine/runtime/runtime.h"
+#include "game/autoplay/autoplay_goal.h"
 #include "game/controllers/path_follow_controller.h"
 #include "game/controllers/runner_controller.h"
-#include "game/gates/bad_parts_gate.h"
-#include "game/gates/decal_gate.h"
-#include "game/gates/good_parts_gate.h"
-#include "game/gates/paint_gate.h"
-#include "game/pickups/cash.h"
-#include "game/pickups/nitro.h"
 
 namespace game::autoplay {
 
@@ -27,10 +22,8 @@ constexpr float kGateReach = 2.2f + 0.9f;
 // per second.
 constexpr float kTouchSpeed = 500.0f;
 
-bool Wanted(Steering::Kind k) {
-    return k == Steering::Kind::Good || k == Steering::Kind::Decal || k == Steering::Kind::Cash || k == Steering::Kind::Nitro;
-}
-bool IsGate(Steering::Kind k) { return k == Steering::Kind::Good || k == Steering::Kind::Decal; }
+bool Wanted(Goal g) { return g == Goal::Take || g == Goal::Collect; }
+bool IsGate(Goal g) { return g == Goal::Take; }
 
 }  // namespace
 
@@ -66,20 +59,16 @@ void Steering::CollectItems(engine::Runtime& rt) {
     const engine::Transform& rt_ = road.transform();
     for (const auto& o : rt.AllObjects()) {
         if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
-        Kind kind;
-        if (o->GetComponent<gates::GoodPartsGate>()) kind = Kind::Good;
-        else if (o->GetComponent<gates::BadPartsGate>()) kind = Kind::Bad;
-        else if (o->GetComponent<gates::DecalGate>()) kind = Kind::Decal;
-        else if (o->GetComponent<gates::PaintGate>()) kind = Kind::Paint;
-        else if (o->GetComponent<Cash>()) kind = Kind::Cash;
-        else if (o->GetComponent<NOS>()) kind = Kind::Nitro;
-        else continue;
+        // What each gate and pickup is to the player is authored on its prefab.
+        const AutoplayGoal* goal = o->GetComponent<AutoplayGoal>();
+        if (!goal || goal->GetGoal() == Goal::Pass) continue;
+        const Goal what = goal->GetGoal();
         const engine::Vec3 p = o->transform().Position();
         const float d = road.GetClosestDistanceAlongPath(p);
         const engine::BezierPath::Pose pose = road.Path().PoseAtDistance(d);
         const engine::Vec3 centre = rt_.TransformPoint(pose.position);
         const engine::Vec3 right = rt_.Rotation() * (pose.rotation * engine::Vec3(1, 0, 0));
-        items_.push_back({kind, o.get(), d, glm::dot(p - centre, right)});
+        items_.push_back({what, o.get(), d, glm::dot(p - centre, right)});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
 }
@@ -96,18 +85,18 @@ float Steering::ChooseTarget(float distance, float offset, float speed) const {
         if (it.distance <= distance + 0.5f) continue;
         if (it.distance > distance + kLookAhead) break;
         if (!it.object) continue;  // collected or gone through
-        if (it.kind == Kind::Bad) {
+        if (it.goal == Goal::Avoid) {
             if (!bad && (!want || it.distance <= want->distance + 0.5f)) bad = &it;
             continue;
         }
-        if (!Wanted(it.kind)) continue;
+        if (!Wanted(it.goal)) continue;
         if (!want) {
             if (reachable(distance, offset, it.distance, it.offset)) want = &it;
             continue;
         }
         // A pickup is worth taking only if the first gate after it can still be made from there.
-        if (IsGate(it.kind)) {
-            if (!IsGate(want->kind) && !reachable(want->distance, want->offset, it.distance, it.offset) &&
+        if (IsGate(it.goal)) {
+            if (!IsGate(want->goal) && !reachable(want->distance, want->offset, it.distance, it.offset) &&
                 reachable(distance, offset, it.distance, it.offset))
                 want = &it;
             break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/autoplay/autoplay_goal.h"
 #include "engine/object/liveness.h"
 #include "engine/object/object.h"
 
@@ -39,9 +40,8 @@ public:
     // How far ahead along the road it looks, in metres.
     static constexpr float kLookAhead = 40.0f;
 
-    enum class Kind { Good, Bad, Decal, Paint, Cash, Nitro };
     struct Item {
-        Kind kind;
+        Goal goal;
         engine::Ref<engine::GameObject> object;
         float distance;  // along the road
         float offset;    // sideways, + to the right of the driving direction
