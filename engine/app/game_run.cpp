@@ -25,12 +25,25 @@ std::function<std::function<void(Runtime&, double)>()>& AutoplayFactory() {
     return f;
 }
 
+// The game's keys for --level (SetReturningPlayerKeys); empty until the game names them.
+struct ReturningPlayerKeys {
+    std::string firstLaunchDone, levelToPlay;
+};
+ReturningPlayerKeys& ReturningPlayer() {
+    static ReturningPlayerKeys keys;
+    return keys;
+}
+
 std::string OneLineEach(const std::vector<std::string>& errors) {
     std::string out;
     for (const auto& e : errors) out += (out.empty() ? "" : "\n") + e;
     return out;
 }
 }  // namespace
+
+void GameRun::SetReturningPlayerKeys(std::string firstLaunchDoneKey, std::string levelToPlayKey) {
+    ReturningPlayer() = {std::move(firstLaunchDoneKey), std::move(levelToPlayKey)};
+}
 
 void GameRun::SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f) {
     AutoplayFactory() = std::move(f);
@@ -131,11 +144,11 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     // From here on a failed save is shown to the player, the launch's own writes included.
     saveNotice_ = std::make_unique<SaveNotice>(*runtime_);
 
-    // --level N plays as a returning player would. The game's key "FirstTimePlaying" reads the
-    // other way round from its value: 1 means the first run is over.
-    if (options_.level) {
-        runtime_->Settings().SetInt("FirstTimePlaying", 1);
-        runtime_->Settings().SetInt("LastPlayedSceneIndex", *options_.level);
+    // --level N plays as a returning player would, through the keys the game named.
+    const ReturningPlayerKeys& keys = ReturningPlayer();
+    if (options_.level && !keys.levelToPlay.empty()) {
+        runtime_->Settings().SetInt(keys.firstLaunchDone, 1);
+        runtime_->Settings().SetInt(keys.levelToPlay, *options_.level);
     }
     if (options_.autoplay && AutoplayFactory()) autoplay_ = AutoplayFactory()();
 
@@ -153,8 +166,8 @@ bool GameRun::Setup(std::string* error, int* exitCode) {
     }
     // The start-up scene has read the stored level by now; a game that found no level at that
     // index stored the one it plays instead, and the player should hear of it.
-    if (options_.level) {
-        const int playing = runtime_->Settings().GetInt("LastPlayedSceneIndex", *options_.level);
+    if (options_.level && !keys.levelToPlay.empty()) {
+        const int playing = runtime_->Settings().GetInt(keys.levelToPlay, *options_.level);
         if (playing != *options_.level)
             Warn("--level " + std::to_string(*options_.level) + " is no level of this build; build index " +
                  std::to_string(playing) + " is played instead");

@@ -47,6 +47,11 @@ public:
     const RunOptions& Options() const { return options_; }
     // The built-in player, when --autoplay is given and the game provides one.
     static void SetAutoplayFactory(std::function<std::function<void(Runtime&, double)>()> f);
+    // How --level N makes a returning player of the game: the game names its two settings keys,
+    // the one that says the first launch is over (set to 1) and the one that holds the build index
+    // to play (set to N), written before the start-up scene runs. The game registers them from a
+    // static initialiser, as it does its built-in player.
+    static void SetReturningPlayerKeys(std::string firstLaunchDoneKey, std::string levelToPlayKey);
     // Unscaled seconds since the run began, at the start of the next frame.
     double Now() const { return now_; }
     // Frames stepped so far (a Step that stops the run before its frame does not count).

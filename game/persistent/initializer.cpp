@@ -1,5 +1,6 @@
 #include "game/persistent/initializer.h"
 
+#include "engine/app/game_run.h"
 #include "engine/runtime/runtime.h"
 #include "game/helpers/const_utils.h"
 #include "tools/helpers/scene_utils.h"
@@ -8,6 +9,16 @@ namespace game::persistent {
 
 using helpers::ConstUtils;
 using tools::helpers::SceneUtils;
+
+namespace {
+// --level N starts as a returning player: the first launch is over ("FirstTimePlaying", which
+// reads the other way round from its value: 1 means the first run is over) and the level to open
+// is N, the keys this initializer reads when the start-up scene runs.
+[[maybe_unused]] const bool kReturningPlayerKeys = [] {
+    engine::GameRun::SetReturningPlayerKeys(ConstUtils::FIRST_TIME_PLAYING, ConstUtils::LAST_PLAYED_SCENE_INDEX);
+    return true;
+}();
+}  // namespace
 
 int Initializer::LevelToOpen(int storedIndex, int firstLevelSceneIndex, int sceneCount) {
     return storedIndex >= firstLevelSceneIndex && storedIndex < sceneCount ? storedIndex : firstLevelSceneIndex;
