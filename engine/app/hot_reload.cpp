@@ -114,12 +114,10 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
     }
     if (auto* rect = label_->gameObject().ParentObject()->GetComponent<UIRect>())
         rect->SetSizeDelta({0, float(lines.size()) * kLineHeight + 2 * kPadding});
-    shown_ = text;
     label_->SetText(text);
 }
 
 void HotReload::HideErrors() {
-    shown_.clear();
     if (!label_) return;
     GameObject* panel = label_->gameObject().ParentObject();
     runtime_.Destroy(panel->ParentObject());
