@@ -71,12 +71,6 @@ const Material* MeshRenderer::SharedMaterial(int slot) const {
     return &_materials[size_t(slot)]->GetMaterial();
 }
 
-void MeshRenderer::SetSharedMaterial(int slot, const MaterialAsset* m) {
-    if (slot < 0) return;
-    if (size_t(slot) >= _materials.size()) _materials.resize(size_t(slot) + 1, nullptr);
-    _materials[size_t(slot)] = m;
-}
-
 void MeshRenderer::SetPropertyBlock(const PropertyBlock& block, int slot) {
     if (slot < 0) return;
     if (size_t(slot) >= slots_.size()) slots_.resize(size_t(slot) + 1);
