@@ -1,7 +1,5 @@
 #include "engine/object/transform.h"
 
-#include <algorithm>
-
 #include "engine/object/game_object.h"
 
 namespace engine {
@@ -166,18 +164,6 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     MarkDirty();
     owner_->OnParentChanged();
-}
-
-Transform* Transform::Root() {
-    Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    return t;
-}
-
-int Transform::SiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return int(it - parent_->children_.begin());
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

@@ -42,8 +42,6 @@ public:
     const std::vector<Transform*>& Children() const { return children_; }
     int ChildCount() const { return int(children_.size()); }
     Transform* GetChild(int i) const { return children_[size_t(i)]; }
-    Transform* Root();
-    int SiblingIndex() const;
     bool IsChildOf(const Transform* ancestor) const;
     Transform* Find(const std::string& relativePath) const;  // "Child/Grandchild"
 
@@ -69,12 +67,10 @@ public:
     Mat4 WorldToLocal() const;
 
     Vec3 Forward() const { return Rotation() * kVecForward; }
-    Vec3 Right() const { return Rotation() * kVecRight; }
     Vec3 Up() const { return Rotation() * kVecUp; }
 
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
     // Rotates by Euler angles in local space (applied after the current rotation).
     void Rotate(const Vec3& eulerDegrees);
@@ -84,7 +80,6 @@ public:
 
     // One watcher per transform (the trigger service); null to stop.
     void SetWatcher(TransformWatcher* w) { watcher_ = w; }
-    TransformWatcher* Watcher() const { return watcher_; }
 
 private:
     // A change of this transform: its world values and its subtree's are to be recomputed.
