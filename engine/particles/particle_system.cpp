@@ -202,11 +202,6 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return false;
 }
 
-void ParticleSystem::Emit(int count) {
-    gravity_ = Gravity();
-    for (int i = 0; i < count && !Full(); ++i) EmitOne(0);
-}
-
 // --- simulation ---
 
 bool ParticleSystem::Full() const { return int(particles_.size()) >= std::max(0, _main.maxParticles); }
