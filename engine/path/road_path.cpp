@@ -94,11 +94,6 @@ void RoadPath::SetPoints(const std::vector<Vec3>& points) {
     Rebuild();
 }
 
-void RoadPath::SetSegments(std::vector<BezierSegment> segments) {
-    path_.SetSegments(std::move(segments));
-    Rebuild();
-}
-
 void RoadPath::Rebuild() {
     mesh_.reset();
     if (!_buildMesh || path_.Length() <= 0) return;
