@@ -61,7 +61,7 @@ std::shared_ptr<Mesh> MeshForParts(const std::vector<MeshPart>& parts) {
         if (auto m = it->second.lock()) return m;
     MeshData all = PartData(parts[0]);
     for (size_t i = 1; i < parts.size(); ++i) primitives::AppendSubmesh(all, PartData(parts[i]));
-    auto mesh = std::make_shared<Mesh>(std::move(all), parts[0].shape);
+    auto mesh = std::make_shared<Mesh>(std::move(all));
     cache[key] = mesh;
     return mesh;
 }

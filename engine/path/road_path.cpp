@@ -97,7 +97,7 @@ void RoadPath::SetPoints(const std::vector<Vec3>& points) {
 void RoadPath::Rebuild() {
     mesh_.reset();
     if (!_buildMesh || path_.Length() <= 0) return;
-    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, _style), "road");
+    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, _style));
 }
 
 void RoadPath::PlaceAtDistance(Transform& t, float d, EndOfPathMode mode) const {

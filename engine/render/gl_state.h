@@ -25,7 +25,6 @@ public:
     void SetDepth(bool test, bool write);
     // Binds `program` and, when it was not bound already, sets its camera and light uniforms.
     void UseProgram(const ShaderProgram* program, const Mat4& viewProj, const Vec3& cameraPos, const Environment& env);
-    const ShaderProgram* Program() const { return program_; }
 
 private:
     const ShaderProgram* program_ = nullptr;
