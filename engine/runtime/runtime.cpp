@@ -44,12 +44,6 @@ int Runtime::RandomRange(int lo, int hi) {
     return int(int64_t(lo) + int64_t((uint64_t(rng_()) * range) >> 32));
 }
 
-float Runtime::RandomValue() {
-    // Not std::uniform_real_distribution: its results differ between standard libraries, and the
-    // web build must give the same numbers.
-    return float(rng_() >> 8) / float(1u << 24);
-}
-
 void Runtime::Log(const char* level, const std::string& message) {
     if (TraceSink* t = TraceSink::Current()) t->Log(level, message);
     std::fprintf(stderr, "[%s] %s\n", level, message.c_str());
