@@ -95,7 +95,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         root->AddComponent<Canvas>()->SetSortOrder(kOnTopOfEverything);
         root->AddComponent<UIRect>();
         GameObject* panel = runtime_.CreateObject("Panel");
-        panel->transform().SetParent(&root->transform(), false);
+        panel->transform().SetParent(&root->transform(), Reparent::KeepLocal);
         auto* rect = panel->AddComponent<UIRect>();
         rect->SetAnchors({0, 1}, {1, 1});
         rect->SetPivot({0.5f, 1});
@@ -104,7 +104,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         back->SetColor({0.55f, 0.05f, 0.05f, 0.92f});
         back->SetRaycastTarget(false);
         GameObject* label = runtime_.CreateObject("Text");
-        label->transform().SetParent(&panel->transform(), false);
+        label->transform().SetParent(&panel->transform(), Reparent::KeepLocal);
         auto* labelRect = label->AddComponent<UIRect>();
         labelRect->SetAnchors({0, 0}, {1, 1});
         labelRect->SetSizeDelta({-2 * kPadding, -2 * kPadding});

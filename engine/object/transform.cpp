@@ -127,7 +127,7 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) { SetRotation(LookRotation(worldPoint - Position(), up)); }
 
-void Transform::SetParent(Transform* parent, bool keepWorld) {
+void Transform::SetParent(Transform* parent, Reparent keep) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     // A destroyed object is absent and goes with its subtree at the removal step: moving it out
@@ -136,7 +136,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vec3 wp;
     Quat wr;
     Vec3 ws;
-    if (keepWorld) {
+    if (keep == Reparent::KeepWorld) {
         wp = Position();
         wr = Rotation();
         ws = LossyScale();
@@ -148,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     } else {
         owner_->AttachAsRoot();
     }
-    if (keepWorld) {
+    if (keep == Reparent::KeepWorld) {
         if (parent_) {
             localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(wp, 1.0f));
             localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * wr);

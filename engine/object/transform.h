@@ -28,6 +28,11 @@ protected:
     ~TransformWatcher() = default;
 };
 
+// What a re-parented object keeps: where it is in the world (its local values change to match
+// the new parent), or its local values (it moves with the new parent, as a child placed by its
+// authored offsets does).
+enum class Reparent { KeepWorld, KeepLocal };
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -38,7 +43,7 @@ public:
     Transform* Parent() const { return parent_; }
     // Keeps the world position, rotation and scale by default, as re-parenting usually wants.
     // Does nothing when this object or the new parent is destroyed.
-    void SetParent(Transform* parent, bool keepWorld = true);
+    void SetParent(Transform* parent, Reparent keep = Reparent::KeepWorld);
     const std::vector<Transform*>& Children() const { return children_; }
     int ChildCount() const { return int(children_.size()); }
     Transform* GetChild(int i) const { return children_[size_t(i)]; }

@@ -196,7 +196,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren) return false;
     std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
+    gameObject().GetComponentsInChildren<ParticleSystem>(all, Inactive::Include);
     for (ParticleSystem* s : all)
         if (s != this && (s->emitting_ || !s->particles_.empty())) return true;
     return false;

@@ -204,7 +204,10 @@ private:
     void DisableComponent(Component& c) override;
     void MarkDestroyed(GameObject& obj);
     void RunStartHooks();
-    void RunUpdates(bool late);
+    // The two passes of the per-frame hooks: OnUpdate before the routines and tweens, OnLateUpdate
+    // after them.
+    enum class UpdatePass { Update, LateUpdate };
+    void RunUpdates(UpdatePass pass);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
     struct Removing;
