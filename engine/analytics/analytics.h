@@ -26,7 +26,6 @@ public:
     // Starts it in the settings store's folder (the run's data folder), or in memory when the
     // store has no folder.
     bool Initialise();
-    bool IsInitialised() const { return initialised_; }
 
     // One event line; ignored before Initialise. `value` is written when given.
     void LogEvent(const std::string& name);

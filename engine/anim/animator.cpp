@@ -100,14 +100,6 @@ void Animator::Enter(int state) {
     }
 }
 
-bool Animator::Play(std::string_view stateName) {
-    const int s = FindState(stateName);
-    if (s < 0) return false;
-    Enter(s);
-    ApplyPose();
-    return true;
-}
-
 bool Animator::TakeTransition() {
     const std::string& current = _states[size_t(state_)].name;
     for (const AnimTransition& tr : _transitions) {

@@ -120,16 +120,11 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     void ResetTrigger(int id);
     bool IsTriggerSet(std::string_view name) const;
-    // Jumps to a state now, from the start of its clip. False if there is no such state.
-    bool Play(std::string_view stateName);
 
-    // The current state's name ("" before the first update), and seconds into it.
+    // The current state's name ("" before the first update).
     const std::string& CurrentStateName() const;
-    float StateTime() const { return stateTime_; }
     // Fraction of the current clip played (1 at its end); 0 for a state without a clip.
     float NormalizedTime() const;
-    float Speed() const { return _speed; }
-    void SetSpeed(float s) { _speed = s; }
 
     // Advances by `dt` seconds: transitions, then the pose of the current state. Public for tests.
     void Advance(float dt);

@@ -95,7 +95,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         root->AddComponent<Canvas>()->SetSortOrder(kOnTopOfEverything);
         root->AddComponent<UIRect>();
         GameObject* panel = runtime_.CreateObject("Panel");
-        panel->transform().SetParent(&root->transform(), false);
+        panel->transform().SetParent(&root->transform(), Reparent::KeepLocal);
         auto* rect = panel->AddComponent<UIRect>();
         rect->SetAnchors({0, 1}, {1, 1});
         rect->SetPivot({0.5f, 1});
@@ -104,7 +104,7 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
         back->SetColor({0.55f, 0.05f, 0.05f, 0.92f});
         back->SetRaycastTarget(false);
         GameObject* label = runtime_.CreateObject("Text");
-        label->transform().SetParent(&panel->transform(), false);
+        label->transform().SetParent(&panel->transform(), Reparent::KeepLocal);
         auto* labelRect = label->AddComponent<UIRect>();
         labelRect->SetAnchors({0, 0}, {1, 1});
         labelRect->SetSizeDelta({-2 * kPadding, -2 * kPadding});
@@ -114,12 +114,10 @@ void HotReload::ShowErrors(const std::vector<std::string>& errors) {
     }
     if (auto* rect = label_->gameObject().ParentObject()->GetComponent<UIRect>())
         rect->SetSizeDelta({0, float(lines.size()) * kLineHeight + 2 * kPadding});
-    shown_ = text;
     label_->SetText(text);
 }
 
 void HotReload::HideErrors() {
-    shown_.clear();
     if (!label_) return;
     GameObject* panel = label_->gameObject().ParentObject();
     runtime_.Destroy(panel->ParentObject());

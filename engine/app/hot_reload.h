@@ -35,8 +35,6 @@ public:
     // Before a frame at unscaled time `now`: when a look is due and a file changed since the
     // last one, reloads (or reports why it cannot).
     void Poll(double now);
-    // The errors on screen now (empty when the last reload loaded).
-    const std::string& ShownErrors() const { return shown_; }
     // A scene load failed as the game ran (Runtime::SetLoadFailureHandler): the errors go on the
     // screen, and the running level stays.
     void LoadFailed(const std::vector<std::string>& errors);
@@ -56,7 +54,6 @@ private:
     std::map<std::string, Stamp> stamps_;
     double nextPoll_ = 0;
     Ref<TextLabel> label_;
-    std::string shown_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ const Color kCaption{0.75f, 0.8f, 0.95f, 1};
 
 GameObject* Child(Runtime& rt, GameObject& parent, const char* name) {
     GameObject* o = rt.CreateObject(name);
-    o->transform().SetParent(&parent.transform(), false);
+    o->transform().SetParent(&parent.transform(), Reparent::KeepLocal);
     return o;
 }
 

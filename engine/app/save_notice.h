@@ -24,7 +24,6 @@ public:
     // After a frame at unscaled time `now`: shows the notice for a save that failed since the
     // last call, takes it away when its time is up or a save has worked.
     void Update(double now);
-    bool Showing() const { return bool(root_); }
 
 private:
     void Show();

@@ -18,11 +18,6 @@ int AudioService::Find(const std::string& name) const {
     return -1;
 }
 
-const std::string& AudioService::NameOf(int sound) const {
-    static const std::string none;
-    return sound >= 0 && sound < soundCount_ ? sounds_[size_t(sound)].name : none;
-}
-
 void AudioService::Play(int sound, float gain, float pitch, float pan) {
     if (sound < 0 || sound >= soundCount_) return;
     ++requests_[size_t(sound)];

@@ -46,7 +46,6 @@ public:
     // (levels define their sounds each time they load). -1 when the bank is full.
     int Define(const std::string& name, const Patch& patch);
     int Find(const std::string& name) const;
-    const std::string& NameOf(int sound) const;
     // Plays a defined sound: `gain` scales its level, `pitch` its speed (1: as made), `pan` puts
     // it between the left (-1) and the right (+1) speaker. Silently ignored for an unknown sound,
     // while switched off, or when nothing plays the sound.
@@ -70,13 +69,11 @@ public:
     // --- the backend ---
     // Before the device runs: from now on sounds are rendered at this rate and plays are queued.
     void Open(int sampleRate);
-    bool IsOpen() const { return open_; }
     // The backend looked for a device and found none (a desktop without a sound card or server,
     // a browser without Web Audio): the game plays silent, and the sound switch says why. A
     // headless run never looks, so it is not without a device.
     void SetNoDevice() { noDevice_ = true; }
     bool NoDevice() const { return noDevice_; }
-    int SampleRate() const { return mixer_.Rate(); }
     // The audio thread: takes the queued commands and writes `frames` interleaved frames.
     void Render(float* out, int frames, int channels);
     // Commands lost to a full ring or dropped as stale (tests).

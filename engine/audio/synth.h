@@ -55,7 +55,6 @@ public:
     // gives no steps in the sound.
     float Next(float targetHz, float targetGain);
     float Hz() const { return hz_; }
-    float Gain() const { return gain_; }
 
 private:
     double phase_ = 0;      // of the firing frequency, in turns (over two, for the half-pitch rumble)

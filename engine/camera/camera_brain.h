@@ -41,16 +41,9 @@ public:
     // The live virtual camera, or null before there is one.
     VirtualCamera* LiveCamera() const { return live_.Get(); }
     bool IsBlending() const { return blending_; }
-    // Seconds into the running blend, and its length.
-    float BlendElapsed() const { return blendElapsed_; }
-    float BlendDuration() const { return blendDuration_; }
     float DefaultBlend() const { return _defaultBlend; }
     void SetDefaultBlend(float seconds) { _defaultBlend = seconds; }
-    BlendStyle Style() const { return _blendStyle; }
     void SetStyle(BlendStyle s) { _blendStyle = s; }
-    // What the brain last gave the main camera.
-    const CameraPose& Output() const { return output_; }
-    bool HasOutput() const { return hasOutput_; }
 
     // Picks the live camera among `cameras`, advances the blend and writes the main camera.
     void UpdateBrain(const std::vector<VirtualCamera*>& cameras, float scaledDelta, float unscaledDelta);
@@ -88,7 +81,6 @@ public:
     void Remove(VirtualCamera* c);
     void Add(CameraBrain* b);
     void Remove(CameraBrain* b);
-    const std::vector<VirtualCamera*>& Cameras() const { return cameras_; }
     uint64_t NextEnableStamp() { return ++stamp_; }
     void Step(FrameStage stage) override;
 

@@ -77,13 +77,9 @@ struct FollowOffsetBody {
 
 class VirtualCamera : public Component {
 public:
-    GameObject* Follow() const { return _follow.Get(); }
     void SetFollow(GameObject* o) { _follow = o; }
-    GameObject* LookAt() const { return _lookAt.Get(); }
-    void SetLookAt(GameObject* o) { _lookAt = o; }
 
     FollowOffsetBody& Body() { return _body; }
-    const FollowOffsetBody& Body() const { return _body; }
     const Vec3& FollowOffset() const { return _body.followOffset; }
     void SetFollowOffset(const Vec3& v) { _body.followOffset = v; }
 
@@ -99,13 +95,9 @@ public:
     // own default blend; 0 a cut (a camera whose first picture must be seen whole at once).
     float BlendIn() const { return _blendIn; }
     void SetBlendIn(float seconds) { _blendIn = seconds; }
-    uint32_t ObstacleLayers() const { return _obstacleLayers; }
     void SetObstacleLayers(uint32_t mask) { _obstacleLayers = mask; }
-    float ObstacleMargin() const { return _obstacleMargin; }
     void SetObstacleMargin(float metres) { _obstacleMargin = metres; }
-    const Vec3& ObstacleOrigin() const { return _obstacleOrigin; }
     void SetObstacleOrigin(const Vec3& v) { _obstacleOrigin = v; }
-    CameraAim Aim() const { return _aim; }
     void SetAim(CameraAim a) { _aim = a; }
     const Vec3& AimOffset() const { return _aimOffset; }
     void SetAimOffset(const Vec3& v) { _aimOffset = v; }

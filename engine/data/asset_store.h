@@ -45,11 +45,6 @@ public:
     // path cannot show that).
     static std::string ContentFilePath(const std::string& contentDir, const std::string& norm, std::string* message);
 
-    void Clear() {
-        assets_.clear();
-        failed_.clear();
-    }
-
     // For a reload of the content while the game runs (engine/runtime/content_reload.cpp): the
     // assets read from JSON files (data assets, materials, atlases) leave the store, to be read
     // again at their next use; images stay. What was taken can be put back (the reload failed),

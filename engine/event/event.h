@@ -96,10 +96,6 @@ public:
 
     bool HasSubscribers() const { return list_ && list_->count > 0; }
     int SubscriberCount() const { return list_ ? list_->count : 0; }
-    void Clear() {
-        Release(list_);
-        list_ = nullptr;
-    }
 
     std::vector<const void*> SubscriberObjects() const override {
         std::vector<const void*> objects;

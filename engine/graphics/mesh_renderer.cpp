@@ -61,7 +61,7 @@ std::shared_ptr<Mesh> MeshForParts(const std::vector<MeshPart>& parts) {
         if (auto m = it->second.lock()) return m;
     MeshData all = PartData(parts[0]);
     for (size_t i = 1; i < parts.size(); ++i) primitives::AppendSubmesh(all, PartData(parts[i]));
-    auto mesh = std::make_shared<Mesh>(std::move(all), parts[0].shape);
+    auto mesh = std::make_shared<Mesh>(std::move(all));
     cache[key] = mesh;
     return mesh;
 }
@@ -69,12 +69,6 @@ std::shared_ptr<Mesh> MeshForParts(const std::vector<MeshPart>& parts) {
 const Material* MeshRenderer::SharedMaterial(int slot) const {
     if (slot < 0 || slot >= int(_materials.size()) || !_materials[size_t(slot)]) return nullptr;
     return &_materials[size_t(slot)]->GetMaterial();
-}
-
-void MeshRenderer::SetSharedMaterial(int slot, const MaterialAsset* m) {
-    if (slot < 0) return;
-    if (size_t(slot) >= _materials.size()) _materials.resize(size_t(slot) + 1, nullptr);
-    _materials[size_t(slot)] = m;
 }
 
 void MeshRenderer::SetPropertyBlock(const PropertyBlock& block, int slot) {

@@ -49,14 +49,12 @@ public:
     const Mesh* GetMesh() const { return mesh_.get(); }
     int MaterialCount() const { return int(_materials.size()); }
     const Material* SharedMaterial(int slot = 0) const;
-    void SetSharedMaterial(int slot, const MaterialAsset* m);
 
     // Property blocks: the values are copied in.
     void SetPropertyBlock(const PropertyBlock& block) { whole_ = block; }
     void SetPropertyBlock(const PropertyBlock& block, int slot);
     void GetPropertyBlock(PropertyBlock& out) const { out = whole_; }
     void GetPropertyBlock(PropertyBlock& out, int slot) const;
-    bool HasPropertyBlock() const { return !whole_.IsEmpty(); }
 
     void Draw(Renderer& r, const DrawContext& ctx) override;
 

@@ -75,11 +75,9 @@ public:
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     Renderer* GetRenderer() { return renderer_.get(); }
-    const DrawContext& LastContext() const { return ctx_; }
     // Whether the Render stage draws. A headless run that saves screenshots draws only the frames
     // it saves; the camera's context (WorldToScreen) is still worked out every frame.
     void SetDrawing(bool on) { drawing_ = on; }
-    bool Drawing() const { return drawing_; }
     // How many frames the renderer has drawn in this run.
     int64_t FramesDrawn() const { return framesDrawn_; }
     // The stats of the last frame drawn.

@@ -35,37 +35,37 @@ Input::Input() {
 void Input::Push(const Event& e) { queue_.push_back(e); }
 
 void Input::FeedTouchDown(int fingerId, Vec2 px) {
-    if (fingerId >= 0) Push({EventKind::TouchDown, false, false, fingerId, px});
+    if (fingerId >= 0) Push({.kind = EventKind::TouchDown, .id = fingerId, .px = px});
 }
 void Input::FeedTouchMove(int fingerId, Vec2 px) {
-    if (fingerId >= 0) Push({EventKind::TouchMove, false, false, fingerId, px});
+    if (fingerId >= 0) Push({.kind = EventKind::TouchMove, .id = fingerId, .px = px});
 }
 void Input::FeedTouchUp(int fingerId, Vec2 px) {
-    if (fingerId >= 0) Push({EventKind::TouchUp, false, false, fingerId, px});
+    if (fingerId >= 0) Push({.kind = EventKind::TouchUp, .id = fingerId, .px = px});
 }
 void Input::FeedTouchCancel(int fingerId) {
-    if (fingerId >= 0) Push({EventKind::TouchCancel, false, false, fingerId, {0, 0}});
+    if (fingerId >= 0) Push({.kind = EventKind::TouchCancel, .id = fingerId});
 }
 
 void Input::FeedPointerDown(Vec2 px) {
-    Push({EventKind::MouseDown, false, false, 0, px});
-    if (mouseDragAsTouch_ && !mouseFedDown_) Push({EventKind::TouchDown, true, false, 0, px});
+    Push({.kind = EventKind::MouseDown, .id = 0, .px = px});
+    if (mouseDragAsTouch_ && !mouseFedDown_) Push({.kind = EventKind::TouchDown, .fromMouse = true, .id = 0, .px = px});
     mouseFedDown_ = true;
 }
 void Input::FeedPointerMove(Vec2 px) {
-    Push({EventKind::MouseMove, false, false, 0, px});
-    if (mouseDragAsTouch_ && mouseFedDown_) Push({EventKind::TouchMove, true, false, 0, px});
+    Push({.kind = EventKind::MouseMove, .id = 0, .px = px});
+    if (mouseDragAsTouch_ && mouseFedDown_) Push({.kind = EventKind::TouchMove, .fromMouse = true, .id = 0, .px = px});
 }
 void Input::FeedPointerUp(Vec2 px) {
-    Push({EventKind::MouseUp, false, false, 0, px});
+    Push({.kind = EventKind::MouseUp, .id = 0, .px = px});
     // The up is sent even if the option was switched off mid-drag, so no touch is left hanging.
-    if (mouseFedDown_) Push({EventKind::TouchUp, true, false, 0, px});
+    if (mouseFedDown_) Push({.kind = EventKind::TouchUp, .fromMouse = true, .id = 0, .px = px});
     mouseFedDown_ = false;
 }
 
 void Input::FeedKey(Key key, bool down) {
     const int k = static_cast<int>(key);
-    if (k >= 0 && k < kKeyCount) Push({EventKind::Key, false, down, k, {0, 0}});
+    if (k >= 0 && k < kKeyCount) Push({.kind = EventKind::Key, .down = down, .id = k});
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -125,7 +125,8 @@ void Input::ApplyTouchMove(const Event& e) {
     if (!s->fromMouse && e.id == primaryFinger_) pointerPosition_ = e.px;
 }
 
-bool Input::ApplyTouchUp(const Event& e, bool canceled) {
+bool Input::ApplyTouchUp(const Event& e, TouchEnd end) {
+    const bool canceled = end == TouchEnd::Canceled;
     Slot* s = FindSlot(e.id);
     if (!s || s->ending) return true;  // nothing down to lift
     if (s->began) return false;        // down and up in one frame: the up shows next frame
@@ -149,9 +150,9 @@ bool Input::ApplyEvent(const Event& e) {
             ApplyTouchMove(e);
             return true;
         case EventKind::TouchUp:
-            return ApplyTouchUp(e, false);
+            return ApplyTouchUp(e, TouchEnd::Lifted);
         case EventKind::TouchCancel:
-            return ApplyTouchUp(e, true);
+            return ApplyTouchUp(e, TouchEnd::Canceled);
         case EventKind::MouseDown:
             if (!mouseHeld_) {
                 if (mouseChanged_) return false;

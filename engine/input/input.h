@@ -114,7 +114,8 @@ class Input {
     // change the same touch/key/button twice in one frame.
     bool ApplyEvent(const Event& e);
     bool ApplyTouchDown(const Event& e);
-    bool ApplyTouchUp(const Event& e, bool canceled);
+    enum class TouchEnd { Lifted, Canceled };
+    bool ApplyTouchUp(const Event& e, TouchEnd end);
     void ApplyTouchMove(const Event& e);
     Slot* FindSlot(int fingerId);
     bool IsBlocked(int channel) const;

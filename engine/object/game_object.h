@@ -20,6 +20,9 @@ namespace engine {
 class Scene;
 class Runtime;
 
+// Whether a search of an object and its children also looks into switched-off objects.
+enum class Inactive { Skip, Include };
+
 class GameObject final : public Object {
 public:
     // `host` is the runtime itself, seen through what objects ask of it.
@@ -80,18 +83,18 @@ public:
     }
     // This object, then its descendants depth-first in child order.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+    T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        if (inactive == Inactive::Skip && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* c : transform_.Children())
-            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->gameObject().GetComponentInChildren<T>(inactive)) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+    void GetComponentsInChildren(std::vector<T*>& out, Inactive inactive = Inactive::Skip) const {
+        if (inactive == Inactive::Skip && !activeInHierarchy_) return;
         GetComponents<T>(out);
-        for (Transform* c : transform_.Children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+        for (Transform* c : transform_.Children()) c->gameObject().GetComponentsInChildren<T>(out, inactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     GameObject* ParentObject() const { return transform_.Parent() ? &transform_.Parent()->gameObject() : nullptr; }

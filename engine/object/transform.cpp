@@ -1,7 +1,5 @@
 #include "engine/object/transform.h"
 
-#include <algorithm>
-
 #include "engine/object/game_object.h"
 
 namespace engine {
@@ -129,7 +127,7 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) { SetRotation(LookRotation(worldPoint - Position(), up)); }
 
-void Transform::SetParent(Transform* parent, bool keepWorld) {
+void Transform::SetParent(Transform* parent, Reparent keep) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     // A destroyed object is absent and goes with its subtree at the removal step: moving it out
@@ -138,7 +136,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vec3 wp;
     Quat wr;
     Vec3 ws;
-    if (keepWorld) {
+    if (keep == Reparent::KeepWorld) {
         wp = Position();
         wr = Rotation();
         ws = LossyScale();
@@ -150,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     } else {
         owner_->AttachAsRoot();
     }
-    if (keepWorld) {
+    if (keep == Reparent::KeepWorld) {
         if (parent_) {
             localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(wp, 1.0f));
             localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * wr);
@@ -166,18 +164,6 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     MarkDirty();
     owner_->OnParentChanged();
-}
-
-Transform* Transform::Root() {
-    Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    return t;
-}
-
-int Transform::SiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return int(it - parent_->children_.begin());
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

@@ -28,6 +28,11 @@ protected:
     ~TransformWatcher() = default;
 };
 
+// What a re-parented object keeps: where it is in the world (its local values change to match
+// the new parent), or its local values (it moves with the new parent, as a child placed by its
+// authored offsets does).
+enum class Reparent { KeepWorld, KeepLocal };
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -38,12 +43,10 @@ public:
     Transform* Parent() const { return parent_; }
     // Keeps the world position, rotation and scale by default, as re-parenting usually wants.
     // Does nothing when this object or the new parent is destroyed.
-    void SetParent(Transform* parent, bool keepWorld = true);
+    void SetParent(Transform* parent, Reparent keep = Reparent::KeepWorld);
     const std::vector<Transform*>& Children() const { return children_; }
     int ChildCount() const { return int(children_.size()); }
     Transform* GetChild(int i) const { return children_[size_t(i)]; }
-    Transform* Root();
-    int SiblingIndex() const;
     bool IsChildOf(const Transform* ancestor) const;
     Transform* Find(const std::string& relativePath) const;  // "Child/Grandchild"
 
@@ -69,12 +72,10 @@ public:
     Mat4 WorldToLocal() const;
 
     Vec3 Forward() const { return Rotation() * kVecForward; }
-    Vec3 Right() const { return Rotation() * kVecRight; }
     Vec3 Up() const { return Rotation() * kVecUp; }
 
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
     // Rotates by Euler angles in local space (applied after the current rotation).
     void Rotate(const Vec3& eulerDegrees);
@@ -84,7 +85,6 @@ public:
 
     // One watcher per transform (the trigger service); null to stop.
     void SetWatcher(TransformWatcher* w) { watcher_ = w; }
-    TransformWatcher* Watcher() const { return watcher_; }
 
 private:
     // A change of this transform: its world values and its subtree's are to be recomputed.

@@ -54,8 +54,6 @@ public:
     // Takes the keys in any order (they are sorted by time, equal times keep their order).
     void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
     const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys; }
-    const std::vector<GradientAlphaKey>& AlphaKeys() const { return alphaKeys; }
-    GradientMode Mode() const { return mode; }
     void SetMode(GradientMode m) { mode = m; }
     // Sorts keys that were loaded in any order.
     void Normalise();

@@ -196,15 +196,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren) return false;
     std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
+    gameObject().GetComponentsInChildren<ParticleSystem>(all, Inactive::Include);
     for (ParticleSystem* s : all)
         if (s != this && (s->emitting_ || !s->particles_.empty())) return true;
     return false;
-}
-
-void ParticleSystem::Emit(int count) {
-    gravity_ = Gravity();
-    for (int i = 0; i < count && !Full(); ++i) EmitOne(0);
 }
 
 // --- simulation ---

@@ -92,9 +92,6 @@ struct ParticleMain {
     int maxParticles = 1000;
 
     float Duration() const { return duration; }
-    void SetDuration(float d) { duration = d; }
-    bool Loop() const { return looping; }
-    void SetLoop(bool l) { looping = l; }
     const Color& StartColor() const { return startColor; }
     void SetStartColor(const Color& c) { startColor = c; }
     float SimulationSpeed() const { return simulationSpeed; }
@@ -222,11 +219,9 @@ class ParticleSystem : public Component, public WorldDrawable {
 public:
     // --- modules, readable and writable while the system runs ---
     ParticleMain& Main() { return _main; }
-    const ParticleMain& Main() const { return _main; }
     ParticleEmission& Emission() { return _emission; }
     ParticleShape& Shape() { return _shape; }
     ColorOverLifetime& ColorOverLifetimeModule() { return _colorOverLifetime; }
-    SizeOverLifetime& SizeOverLifetimeModule() { return _sizeOverLifetime; }
     ParticleRendererSettings& RendererModule() { return _renderer; }
 
     // --- playing ---
@@ -235,8 +230,6 @@ public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
-    // Emits `count` particles now, whether playing or not.
-    void Emit(int count);
     // Playing: started and not stopped; a non-looping system stays playing until its last
     // particle is gone.
     bool IsPlaying() const { return playing_; }

@@ -119,7 +119,7 @@ MeshData RoadGround::BuildMesh() const {
 
 void RoadGround::Rebuild() {
     if (auto* renderer = gameObject().GetComponent<MeshRenderer>())
-        renderer->SetMesh(std::make_shared<Mesh>(BuildMesh(), "ground"));
+        renderer->SetMesh(std::make_shared<Mesh>(BuildMesh()));
 }
 
 void RoadGround::OnStart() {

@@ -17,8 +17,10 @@ bool WithinReach(const Vec3& p) {
 }
 
 // A length of the road's style: from `min` to `max` metres, or 0 where 0 leaves the thing out.
-void CheckStyleLength(float v, float min, float max, bool zeroAllowed, const LoadContext& ctx,
+enum class Zero { Refused, LeavesOut };
+void CheckStyleLength(float v, float min, float max, Zero zero, const LoadContext& ctx,
                       const std::string& where) {
+    const bool zeroAllowed = zero == Zero::LeavesOut;
     if ((zeroAllowed && v == 0) || (v >= min && v <= max)) return;
     char range[96];
     std::snprintf(range, sizeof range, "%s%g to %g metres", zeroAllowed ? "0 (none) or " : "", double(min), double(max));
@@ -70,11 +72,11 @@ void RoadPath::CheckLoaded(const LoadContext& ctx, const std::string& where) con
         }
     }
     const std::string style = where + "._style.";
-    CheckStyleLength(_style.width, 0.5f, 100, false, ctx, style + "width");
-    CheckStyleLength(_style.kerbWidth, 0.05f, 10, true, ctx, style + "kerbWidth");
-    CheckStyleLength(_style.laneMarkLength, 0.1f, 1000, true, ctx, style + "laneMarkLength");
-    CheckStyleLength(_style.laneMarkGap, 0.1f, 1000, true, ctx, style + "laneMarkGap");
-    CheckStyleLength(_style.edgeLineWidth, 0.01f, 10, true, ctx, style + "edgeLineWidth");
+    CheckStyleLength(_style.width, 0.5f, 100, Zero::Refused, ctx, style + "width");
+    CheckStyleLength(_style.kerbWidth, 0.05f, 10, Zero::LeavesOut, ctx, style + "kerbWidth");
+    CheckStyleLength(_style.laneMarkLength, 0.1f, 1000, Zero::LeavesOut, ctx, style + "laneMarkLength");
+    CheckStyleLength(_style.laneMarkGap, 0.1f, 1000, Zero::LeavesOut, ctx, style + "laneMarkGap");
+    CheckStyleLength(_style.edgeLineWidth, 0.01f, 10, Zero::LeavesOut, ctx, style + "edgeLineWidth");
 }
 
 void RoadPath::OnCreated() {
@@ -94,15 +96,10 @@ void RoadPath::SetPoints(const std::vector<Vec3>& points) {
     Rebuild();
 }
 
-void RoadPath::SetSegments(std::vector<BezierSegment> segments) {
-    path_.SetSegments(std::move(segments));
-    Rebuild();
-}
-
 void RoadPath::Rebuild() {
     mesh_.reset();
     if (!_buildMesh || path_.Length() <= 0) return;
-    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, _style), "road");
+    mesh_ = std::make_unique<Mesh>(BuildRoadMesh(path_, _style));
 }
 
 void RoadPath::PlaceAtDistance(Transform& t, float d, EndOfPathMode mode) const {

@@ -58,7 +58,6 @@ public:
     float GetClosestDistanceAlongPath(const Vec3& worldPoint) const;
     // Replaces the road (in the object's space); the changed listeners hear of it.
     void SetPoints(const std::vector<Vec3>& points);
-    void SetSegments(std::vector<BezierSegment> segments);
     int AddChangedListener(std::function<void()> fn) { return path_.AddChangedListener(std::move(fn)); }
     void RemoveChangedListener(int id) { path_.RemoveChangedListener(id); }
 

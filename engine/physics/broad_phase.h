@@ -26,7 +26,6 @@ class BroadPhase {
 public:
     explicit BroadPhase(float cellSize = 8.0f);
 
-    float CellSize() const { return cellSize_; }
     // Starts over with another cell size, keeping the volumes.
     void SetCellSize(float size);
 

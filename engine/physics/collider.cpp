@@ -28,11 +28,6 @@ void Collider::SetIsTrigger(bool on) {
     ShapeChanged();
 }
 
-void Collider::SetCenter(const Vec3& c) {
-    _center = c;
-    ShapeChanged();
-}
-
 void BoxCollider::SetSize(const Vec3& s) {
     _size = s;
     ShapeChanged();

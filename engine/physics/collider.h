@@ -26,11 +26,9 @@ public:
     void SetIsTrigger(bool on);
     // Centre of the volume in the object's local space.
     const Vec3& Center() const { return _center; }
-    void SetCenter(const Vec3& c);
 
     // The volume in world space, from the transform as it is now.
     virtual WorldShape ComputeWorldShape() const = 0;
-    Aabb WorldBounds() const { return ComputeWorldShape().Bounds(); }
 
 protected:
     void OnEnabled() final;
@@ -67,7 +65,6 @@ private:
 
 class SphereCollider final : public Collider {
 public:
-    float Radius() const { return _radius; }
     void SetRadius(float r);
     WorldShape ComputeWorldShape() const override;
 

@@ -40,7 +40,8 @@ void GlStateCache::SetCull(bool on) {
     on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
 
-void GlStateCache::SetDepth(bool test, bool write) {
+void GlStateCache::SetDepth(Depth depth) {
+    const bool test = depth.test, write = depth.write;
     if (depthTest_ != int(test)) {
         depthTest_ = int(test);
         test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);

@@ -22,10 +22,14 @@ public:
     // Premultiplied colour over the destination (the quad stream's blending).
     void SetPremultipliedBlend();
     void SetCull(bool on);
-    void SetDepth(bool test, bool write);
+    // Named at the call: SetDepth({.test = true, .write = false}).
+    struct Depth {
+        bool test = true;
+        bool write = true;
+    };
+    void SetDepth(Depth depth);
     // Binds `program` and, when it was not bound already, sets its camera and light uniforms.
     void UseProgram(const ShaderProgram* program, const Mat4& viewProj, const Vec3& cameraPos, const Environment& env);
-    const ShaderProgram* Program() const { return program_; }
 
 private:
     const ShaderProgram* program_ = nullptr;

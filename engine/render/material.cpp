@@ -87,21 +87,16 @@ Vec4 DefaultVector(PropertyId id) {
     return {0, 0, 0, 0};
 }
 
-Material::Material(std::string shaderName, std::string name)
-    : name_(std::move(name)), shaderName_(std::move(shaderName)), shaderId_(ShaderIdOf(shaderName_)),
-      id_(g_nextMaterialId++) {}
+Material::Material(std::string_view shaderName) : shaderId_(ShaderIdOf(shaderName)), id_(g_nextMaterialId++) {}
 
 Material::Material(const Material& o)
-    : queue(o.queue), blend(o.blend), cull(o.cull), name_(o.name_), shaderName_(o.shaderName_),
-      shaderId_(o.shaderId_), id_(g_nextMaterialId++), props_(o.props_) {}
+    : queue(o.queue), blend(o.blend), cull(o.cull), shaderId_(o.shaderId_), id_(g_nextMaterialId++), props_(o.props_) {}
 
 Material& Material::operator=(const Material& o) {
     if (this == &o) return *this;
     queue = o.queue;
     blend = o.blend;
     cull = o.cull;
-    name_ = o.name_;
-    shaderName_ = o.shaderName_;
     shaderId_ = o.shaderId_;
     props_ = o.props_;  // keeps its own id
     return *this;
@@ -111,16 +106,6 @@ Color Material::GetColor(std::string_view name) const {
     const PropertyId id = PropertyIdOf(name);
     const PropertyValue* v = props_.Find(id);
     return Color::FromVec4(v && v->type == PropertyType::Vector ? v->vector : DefaultVector(id));
-}
-
-float Material::GetFloat(std::string_view name) const {
-    const PropertyValue* v = props_.Find(PropertyIdOf(name));
-    return v && v->type == PropertyType::Float ? v->number : 0.0f;
-}
-
-const Texture* Material::GetTexture(std::string_view name) const {
-    const PropertyValue* v = props_.Find(PropertyIdOf(name));
-    return v && v->type == PropertyType::Texture ? v->texture : nullptr;
 }
 
 }  // namespace engine

@@ -91,8 +91,6 @@ private:
 class PropertyBlock {
 public:
     void SetColor(std::string_view name, const Color& c) { set_.SetColor(PropertyIdOf(name), c); }
-    void SetVector(std::string_view name, const Vec4& v) { set_.SetVector(PropertyIdOf(name), v); }
-    void SetFloat(std::string_view name, float f) { set_.SetFloat(PropertyIdOf(name), f); }
     void SetTexture(std::string_view name, const Texture* t) { set_.SetTexture(PropertyIdOf(name), t); }
     void SetColor(PropertyId id, const Color& c) { set_.SetColor(id, c); }
     void SetVector(PropertyId id, const Vec4& v) { set_.SetVector(id, v); }
@@ -113,14 +111,12 @@ enum class CullMode : uint8_t { Back, Off };
 class Material {
 public:
     // `shaderName`: "Lit", "Unlit", "Sprite" or "UI"; an unknown name draws magenta.
-    explicit Material(std::string shaderName, std::string name = {});
+    explicit Material(std::string_view shaderName);
     // A copy is a new material (as a renderer's own instance of a shared one): it gets its own
     // id, so the renderer never batches it with the original.
     Material(const Material& other);
     Material& operator=(const Material& other);
 
-    const std::string& Name() const { return name_; }
-    const std::string& ShaderName() const { return shaderName_; }
     uint32_t ShaderId() const { return shaderId_; }
     uint32_t Id() const { return id_; }
 
@@ -130,8 +126,6 @@ public:
     void SetTexture(std::string_view name, const Texture* t) { props_.SetTexture(PropertyIdOf(name), t); }
     // The material's own value, or the shader default when it has none.
     Color GetColor(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    const Texture* GetTexture(std::string_view name) const;
     const PropertySet& Values() const { return props_; }
 
     // Render state. A transparent material is drawn after the opaque ones, back to front,
@@ -146,8 +140,6 @@ public:
     }
 
 private:
-    std::string name_;
-    std::string shaderName_;
     uint32_t shaderId_;
     uint32_t id_;
     PropertySet props_;

@@ -21,7 +21,7 @@ struct Vertex {
 };
 }  // namespace
 
-Mesh::Mesh(MeshData data, std::string name) : name_(std::move(name)), id_(g_nextMeshId++) {
+Mesh::Mesh(MeshData data) : id_(g_nextMeshId++) {
     SetData(std::move(data));
 }
 

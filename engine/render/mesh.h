@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/render/mesh_data.h"
 
@@ -12,12 +11,11 @@ namespace engine {
 
 class Mesh {
 public:
-    explicit Mesh(MeshData data, std::string name = {});
+    explicit Mesh(MeshData data);
     ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    const std::string& Name() const { return name_; }
     const MeshData& Data() const { return data_; }
     void SetData(MeshData data);
 
@@ -34,7 +32,6 @@ public:
 private:
     void Prepare();
 
-    std::string name_;
     MeshData data_;
     std::vector<SubMesh> submeshes_;
     Vec3 boundsCenter_{0, 0, 0};

@@ -59,7 +59,7 @@ bool QuadAtlas::Place(const Texture* t, Vec4* rect) {
     if (!e || e->revision != t->Revision()) {
         auto it = entries_.find(serial);
         if (it == entries_.end()) {
-            Entry fresh{t, 0, 0, 0, {}, false};
+            Entry fresh{0, 0, 0, {}, false};
             const int w = t->Width(), h = t->Height();
             // Nearest filtering is chosen for crisp pixel art, which the atlas would blur; a plain
             // colour (two by two pixels) looks the same either way.

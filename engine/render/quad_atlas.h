@@ -34,11 +34,9 @@ public:
     bool Place(const Texture* texture, Vec4* rect);
     // The atlas's texture; none before the first texture was placed.
     const Texture* GetTexture() const { return texture_.get(); }
-    int Placed() const { return int(entries_.size()); }
 
 private:
     struct Entry {
-        const Texture* texture;
         uint32_t revision;
         int x, y;
         Vec4 rect;

@@ -242,7 +242,7 @@ struct Renderer::Impl {
                 BindProperties(*it.program, it, white);
                 state.SetBlend(it.material->blend);
                 state.SetCull(it.material->cull == CullMode::Back);
-                state.SetDepth(true, !op.transparent);
+                state.SetDepth({.test = true, .write = !op.transparent});
                 it.mesh->Bind();
                 glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
                 const size_t base = size_t(op.first) * sizeof(InstanceData);
@@ -264,7 +264,7 @@ struct Renderer::Impl {
                 glUniform4f(sky->skyColor, env.skyColor.r, env.skyColor.g, env.skyColor.b, 1);
                 state.SetBlend(BlendMode::Opaque);
                 state.SetCull(false);
-                state.SetDepth(true, false);
+                state.SetDepth({.test = true, .write = false});
                 // Only where the depth buffer still holds the far plane.
                 glDepthFunc(GL_LEQUAL);
                 glBindVertexArray(stream.Vao());
@@ -278,7 +278,7 @@ struct Renderer::Impl {
             state.UseProgram(quads, isUi ? ortho : viewProj, cameraPos, isUi ? screenEnv : env);
             state.SetPremultipliedBlend();
             state.SetCull(false);
-            state.SetDepth(!isUi, false);
+            state.SetDepth({.test = !isUi, .write = false});
             glActiveTexture(GL_TEXTURE0);
             const GLuint h = op.texture->GpuHandle();
             glBindTexture(GL_TEXTURE_2D, h);
@@ -287,7 +287,7 @@ struct Renderer::Impl {
                            (void*)(size_t(op.first) * 6 * sizeof(uint32_t)));
         }
         glBindVertexArray(0);
-        state.SetDepth(true, true);
+        state.SetDepth({.test = true, .write = true});
     }
 
     bool Visible(const Mesh* mesh, const Mat4& world) const {
@@ -379,7 +379,7 @@ void Renderer::BeginFrame(int width, int height, const Color& clear) {
     im.open.quads = 0;
     if (!ready_ || planOnly_) return;
     im.BindTarget(wantSamples_, drawableWidth_ > 0 ? drawableWidth_ : width, drawableHeight_ > 0 ? drawableHeight_ : height);
-    im.state.SetDepth(true, true);
+    im.state.SetDepth({.test = true, .write = true});
     const bool inset = drawableWidth_ > 0 && drawableHeight_ > 0 &&
                        (areaX_ != 0 || areaY_ != 0 || drawableWidth_ != width || drawableHeight_ != height);
     if (inset) {

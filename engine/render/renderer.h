@@ -138,9 +138,6 @@ public:
     // `pivot` the point of the quad at the local origin (fractions). Alpha blended or additive.
     void SubmitSprite(const Mat4& world, const Vec2& size, const Vec2& pivot, const Texture* texture, const Vec4& uv,
                       const Color& color, BlendMode blend = BlendMode::Alpha);
-    void SubmitSprite(const Mat4& world, const Vec2& size, const Sprite& sprite, const Color& color) {
-        SubmitSprite(world, size, {0.5f, 0.5f}, sprite.texture, sprite.uv, color);
-    }
     // A quad centred on `position`, facing the camera (call SetCamera first), turned by
     // `rotation` degrees in the screen plane. For particles and glows.
     void SubmitBillboard(const Vec3& position, const Vec2& size, float rotation, const Texture* texture,
@@ -188,12 +185,8 @@ public:
     std::string TakeGlErrors() const;
     // RGBA8 rows bottom row first, from the framebuffer drawn to (call after EndFrame).
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
-    std::vector<uint8_t> ReadPixels() const { return ReadPixels(0, 0, width_, height_); }
 
     const Font* DefaultFont() const { return font_.get(); }
-    const Texture* WhiteTexture() const { return white_.get(); }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
 
     struct Impl;
 

@@ -59,12 +59,9 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     // Replaces the pixels (same or new size); the GL copy follows on next use.
     void SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomRowFirst);
-    void SetFilter(TextureFilter filter) { filter_ = filter; ++revision_; }
-    void SetWrap(TextureWrap wrap) { wrap_ = wrap; ++revision_; }
 
-    // Renderer only: grows with every change of the pixels, filter or wrap; with Serial, which no
-    // other texture of the run shares, it tells a copy held elsewhere (the quad atlas) when to
-    // follow.
+    // Renderer only: grows with every change of the pixels; with Serial, which no other texture
+    // of the run shares, it tells a copy held elsewhere (the quad atlas) when to follow.
     uint32_t Revision() const { return revision_; }
     uint64_t Serial() const { return serial_; }
     bool IsRepeating() const { return wrap_ == TextureWrap::Repeat; }
@@ -121,7 +118,6 @@ public:
     explicit SpriteAtlas(const Texture* texture) : texture_(texture) {}
     SpriteAtlas(std::unique_ptr<Texture> owned);
 
-    const Texture* GetTexture() const { return texture_; }
     void Add(const std::string& name, const Vec4& pixelRect);
     // Null when the atlas has no sprite of that name.
     const Sprite* Find(std::string_view name) const;

@@ -17,7 +17,7 @@ GameObject* CloneTree(Runtime& rt, const GameObject& src, Transform* parent, Sce
     o->SetTag(src.Tag());
     o->SetLayer(src.Layer());
     if (!src.ActiveSelf()) SceneLoader::SetAuthoredActive(*o, false);
-    if (parent) o->transform().SetParent(parent, false);
+    if (parent) o->transform().SetParent(parent, Reparent::KeepLocal);
     o->transform().SetLocalPosition(src.transform().LocalPosition());
     o->transform().SetLocalRotation(src.transform().LocalRotation());
     o->transform().SetLocalEulerAngles(src.transform().LocalEulerAngles());

@@ -300,7 +300,7 @@ void Runtime::CloseUpUpdateLists() {
 
 void Runtime::KeepAcrossSceneLoads(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
-    if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, true);
+    if (obj->transform_.parent_) obj->transform_.SetParent(nullptr, Reparent::KeepWorld);
     MoveToScene(obj, SurvivorScene());
     PinLoadedContent(*obj);
 }

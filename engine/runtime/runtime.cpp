@@ -44,12 +44,6 @@ int Runtime::RandomRange(int lo, int hi) {
     return int(int64_t(lo) + int64_t((uint64_t(rng_()) * range) >> 32));
 }
 
-float Runtime::RandomValue() {
-    // Not std::uniform_real_distribution: its results differ between standard libraries, and the
-    // web build must give the same numbers.
-    return float(rng_() >> 8) / float(1u << 24);
-}
-
 void Runtime::Log(const char* level, const std::string& message) {
     if (TraceSink* t = TraceSink::Current()) t->Log(level, message);
     std::fprintf(stderr, "[%s] %s\n", level, message.c_str());
@@ -70,13 +64,13 @@ void Runtime::RunStartHooks() {
     startQueue_.clear();
 }
 
-void Runtime::RunUpdates(bool late) {
+void Runtime::RunUpdates(UpdatePass pass) {
     // Components made during this loop update from the next frame on.
     const size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updatables_[i];
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
-        if (late) {
+        if (pass == UpdatePass::LateUpdate) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
@@ -110,10 +104,10 @@ void Runtime::Frame(float unscaledDelta, double unscaledTimeAtStart) {
     input_.BeginFrame(unscaledDelta);
     RunStartHooks();
     StepServices(FrameStage::Triggers);
-    RunUpdates(false);
+    RunUpdates(UpdatePass::Update);
     StepServices(FrameStage::Routines);
     StepServices(FrameStage::Tweens);
-    RunUpdates(true);
+    RunUpdates(UpdatePass::LateUpdate);
     StepServices(FrameStage::Late);
     RemoveDestroyed();
     if (config_.rendering) StepServices(FrameStage::Render);

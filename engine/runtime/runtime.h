@@ -73,7 +73,6 @@ public:
     AssetStore& Assets() { return assets_; }
     // Random integer in [minInclusive, maxExclusive) from the run's seed.
     int RandomRange(int minInclusive, int maxExclusive);
-    float RandomValue();  // [0, 1)
 
     // --- objects ---
     // A new object at the root of the active scene (or of `scene`).
@@ -153,7 +152,6 @@ public:
     void SetCanQuit(bool can) { canQuit_ = can; }
     // Loads the build list from the content folder. False with errors.
     bool LoadBuildList(std::vector<std::string>* errors);
-    void SetBuildList(std::vector<std::string> list) { buildList_ = std::move(list); }
 
     // The designer saved a content file (--hot-reload): reads the loaded scenes again with every
     // prefab and data asset they use, and when all of it loads, queues a reload of the active
@@ -206,7 +204,10 @@ private:
     void DisableComponent(Component& c) override;
     void MarkDestroyed(GameObject& obj);
     void RunStartHooks();
-    void RunUpdates(bool late);
+    // The two passes of the per-frame hooks: OnUpdate before the routines and tweens, OnLateUpdate
+    // after them.
+    enum class UpdatePass { Update, LateUpdate };
+    void RunUpdates(UpdatePass pass);
     void StepServices(FrameStage stage);
     void RemoveDestroyed();
     struct Removing;

@@ -166,7 +166,7 @@ GameObject* MakePrefabUse(Build& b, const Json& j, Transform* parent, Scene& sce
     if (!o) return nullptr;
     // Instantiate puts the copy at the root of the active scene; move it where it belongs.
     if (parent) {
-        o->transform().SetParent(parent, false);
+        o->transform().SetParent(parent, Reparent::KeepLocal);
     } else if (o->GetScene() != &scene) {
         b.rt.MoveToScene(o, &scene);
     }
@@ -247,7 +247,7 @@ GameObject* MakeObject(Build& b, const Json& j, Transform* parent, Scene& scene,
             b.ctx.Error(where + ".active", "expected true or false, got " + JsonTypeName(*it));
         }
     }
-    if (parent) o->transform().SetParent(parent, false);
+    if (parent) o->transform().SetParent(parent, Reparent::KeepLocal);
     ApplyTransformKeys(b, j, *o, where);
     b.objects.emplace(path, o);
     MakeComponents(b, j, *o, where);

@@ -16,7 +16,6 @@ class Scene {
 public:
     int BuildIndex() const { return buildIndex_; }
     const std::string& Name() const { return name_; }
-    const std::string& Path() const { return path_; }
     const std::vector<GameObject*>& Roots() const { return roots_; }
     bool IsSurvivorScene() const { return survivors_; }
     // Objects of an inert scene (prefab assets, content under validation) never become active

@@ -40,7 +40,6 @@ public:
         frame_ = frame;
         time_ = t;
     }
-    int64_t Frame() const { return frame_; }
 
     // A line: Begin() gives the text after `{"f":..,"t":..,`; append the rest, then End().
     std::string& Begin();

@@ -150,6 +150,4 @@ int Tween::Kill(const Object& target) {
     return s ? s->KillTarget(target.Id()) : 0;
 }
 
-int Tween::Kill(TransformTarget target) { return Kill(static_cast<const Object&>(*target.object)); }
-
 }  // namespace engine

@@ -124,7 +124,6 @@ struct Tween {
 
     // Stops every tween made on `target` without completing it; returns how many.
     static int Kill(const Object& target);
-    static int Kill(TransformTarget target);
 
 private:
     template <auto Get, auto Set, class C>

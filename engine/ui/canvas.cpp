@@ -99,15 +99,9 @@ TUNERUN_COMPONENT(Canvas, "Canvas");
 
 void UIService::Remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
 
-std::vector<Canvas*> UIService::CanvasesInOrder() const {
-    std::vector<Canvas*> order = canvases_;
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return order;
-}
-
 GameObject* UIService::HitTest(const Vec2& p, int w, int h) const {
-    // The top of CanvasesInOrder that is hit, without making the ordered list (a touch on the
-    // road goes through here every time): the highest sort order, of equals the last enabled.
+    // The hit canvas that draws last, found without sorting the canvases (a touch on the road
+    // goes through here every time): the highest sort order, of equals the last enabled.
     GameObject* top = nullptr;
     int topOrder = 0;
     for (Canvas* c : canvases_) {

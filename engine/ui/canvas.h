@@ -35,9 +35,7 @@ class Canvas : public Component, public ScreenLayer {
 public:
     int SortOrder() const override { return _sortOrder; }
     void SetSortOrder(int s) { _sortOrder = s; }
-    const Vec2& ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(const Vec2& r) { _referenceResolution = r; }
-    float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float m) { _matchWidthOrHeight = m; }
 
     // Screen pixels per reference pixel on a screen of that size.
@@ -90,8 +88,6 @@ class UIService : public RuntimeService {
 public:
     void Add(Canvas* c) { canvases_.push_back(c); }
     void Remove(Canvas* c);
-    // Canvases in drawing order (sort order, then the order they were enabled).
-    std::vector<Canvas*> CanvasesInOrder() const;
     // The object on top of every canvas under the point, or null.
     GameObject* HitTest(const Vec2& screenPoint, int screenWidth, int screenHeight) const;
     // The button that a press or release at the point goes to: the nearest enabled button at or

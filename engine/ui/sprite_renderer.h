@@ -19,7 +19,6 @@ public:
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& c) { _color = c; }
     const Vec2& Size() const { return _size; }
-    void SetSize(const Vec2& s) { _size = s; }
 
     void Draw(Renderer& r, const DrawContext& ctx) override;
 

@@ -25,7 +25,6 @@ namespace engine {
 class SpriteAtlasAsset : public Asset {
 public:
     explicit SpriteAtlasAsset(std::unique_ptr<SpriteAtlas> atlas) : atlas_(std::move(atlas)) {}
-    const SpriteAtlas& Atlas() const { return *atlas_; }
     // Null when the atlas has no sprite of that name.
     const Sprite* Find(std::string_view name) const { return atlas_->Find(name); }
 

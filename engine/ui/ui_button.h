@@ -24,7 +24,6 @@ public:
     UIButton() { SkipFrameUpdates(); }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
-    GameObject* Target() const { return _target.Get(); }
     const std::string& ComponentName() const { return _component; }
     const std::string& OperationName() const { return _operation; }
     // Binds in code. False (and the binding unchanged) when the type, the operation or the

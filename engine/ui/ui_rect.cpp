@@ -89,11 +89,6 @@ bool UIFrame::Contains(const Vec2& p) const {
 
 bool UIRect::Contains(const Vec2& p, int w, int h) const { return Frame(w, h).Contains(p); }
 
-bool UIRect::Contains(const Vec2& p) const {
-    const Input& in = runtime().GetInput();
-    return Contains(p, in.ScreenWidth(), in.ScreenHeight());
-}
-
 TUNERUN_COMPONENT(UIRect, "UIRect");
 
 }  // namespace engine

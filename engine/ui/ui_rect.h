@@ -46,11 +46,7 @@ struct UIFrame {
 class UIRect : public Component {
 public:
     UIRect() { SkipFrameUpdates(); }
-    const Vec2& AnchorMin() const { return _anchorMin; }
-    const Vec2& AnchorMax() const { return _anchorMax; }
-    const Vec2& Pivot() const { return _pivot; }
     const Vec2& AnchoredPosition() const { return _anchoredPosition; }
-    const Vec2& SizeDelta() const { return _sizeDelta; }
     void SetAnchors(const Vec2& min, const Vec2& max) { _anchorMin = min, _anchorMax = max; }
     void SetPivot(const Vec2& p) { _pivot = p; }
     void SetAnchoredPosition(const Vec2& p) { _anchoredPosition = p; }
@@ -62,7 +58,6 @@ public:
     Vec4 PixelRect(int screenWidth, int screenHeight) const;
     // Whether a screen point (pixels, bottom-left origin) falls inside the element, turned and
     // scaled as it is drawn.
-    bool Contains(const Vec2& screenPoint) const;
     bool Contains(const Vec2& screenPoint, int screenWidth, int screenHeight) const;
     // The full layout of this element; the canvas root's frame is the whole screen. Outside a
     // canvas the element is laid out on the screen as if it were the canvas root.

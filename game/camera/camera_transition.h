@@ -27,10 +27,8 @@ public:
     void ChangeFOV(float targetFOV, float transitionDuration);
     void ChangeAimOffset(const engine::Vec3& targetAimOffset, float transitionDuration);
 
-    bool IsChangingFollowOffset() const { return _canUpdateFollowOffset; }
     bool IsChangingRotation() const { return _canUpdateRotation; }
     bool IsChangingFOV() const { return _canUpdateFOV; }
-    bool IsChangingAimOffset() const { return isChangingAimOffset_; }
 
     static void Describe(engine::TypeBuilder<CMTransitionController>&) {}
 

@@ -20,8 +20,6 @@ class CarExhaust : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CarExhaust>& t) { t.Field("_nosZScaleValue", &CarExhaust::_nosZScaleValue); }
 
-    const std::vector<engine::Ref<engine::GameObject>>& ExhaustEffects() const { return _exhaustEffects; }
-
 protected:
     void OnCreated() override;
     void OnStart() override;

@@ -32,10 +32,6 @@ public:
 
     const std::vector<CarPartsRecord>& ModParts() const { return _modParts; }
 
-    // For code that builds a car without a data file (tests); call before the object is first
-    // activated.
-    void AddModPart(const CarPartsRecord& record) { _modParts.push_back(record); }
-
     static void Describe(engine::TypeBuilder<CarPartSwap>& t) { t.Field("_modParts", &CarPartSwap::_modParts); }
 
 protected:

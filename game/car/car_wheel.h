@@ -20,8 +20,6 @@ namespace game {
 
 class CarWheel : public engine::Component {
 public:
-    bool CanRotate() const { return _canRotate; }
-
     static void Describe(engine::TypeBuilder<CarWheel>& t) {
         t.Field("_rotationAxis", &CarWheel::_rotationAxis).Field("_rotationSpeed", &CarWheel::_rotationSpeed);
     }

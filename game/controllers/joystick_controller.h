@@ -37,8 +37,6 @@ public:
     // The joystick's centre and the finger, in screen pixels (for the on-screen joystick).
     const engine::Vec3& StartPosition() const { return _startPosition; }
     const engine::Vec3& CurrentPosition() const { return _currentPosition; }
-    float Sensitivity() const { return _sensitivity; }
-    float TurnThreshold() const { return _turnThreshold; }
 
     static void Describe(engine::TypeBuilder<JoystickController>& t) {
         t.Field("_speed", &JoystickController::_speed)

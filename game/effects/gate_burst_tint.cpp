@@ -31,7 +31,7 @@ void GateBurstTint::OnCreated() {
         goodSparks_ = BurstLook::Of(*ps);
     }
     std::vector<engine::ParticleSystem*> below;
-    gameObject().GetComponentsInChildren<engine::ParticleSystem>(below, true);
+    gameObject().GetComponentsInChildren<engine::ParticleSystem>(below, engine::Inactive::Include);
     for (engine::ParticleSystem* ps : below)
         if (ps != sparks_.Get()) {
             flash_ = ps;
@@ -46,13 +46,14 @@ void GateBurstTint::OnStart() {
     subscriptions_.Add<&GateBurstTint::DecalGate_OnDecalGateEntry>(gates::DecalGate::OnDecalGateEntry, this);
 }
 
-void GateBurstTint::GoodPartsGate_OnGoodPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float) { Look(false); }
+void GateBurstTint::GoodPartsGate_OnGoodPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float) { Look(Burst::Good); }
 
-void GateBurstTint::BadPartsGate_OnBadPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float) { Look(true); }
+void GateBurstTint::BadPartsGate_OnBadPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float) { Look(Burst::Bad); }
 
-void GateBurstTint::DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates::DecalPosition, float, int) { Look(false); }
+void GateBurstTint::DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates::DecalPosition, float, int) { Look(Burst::Good); }
 
-void GateBurstTint::Look(bool bad) {
+void GateBurstTint::Look(Burst kind) {
+    const bool bad = kind == Burst::Bad;
     if (engine::ParticleSystem* ps = sparks_.Get()) (bad ? _badSparks : goodSparks_).ApplyTo(*ps);
     if (engine::ParticleSystem* ps = flash_.Get()) (bad ? _badFlash : goodFlash_).ApplyTo(*ps);
 }

@@ -57,7 +57,8 @@ private:
     void GoodPartsGate_OnGoodPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float);
     void BadPartsGate_OnBadPartsGateEntry(const CarPartNameSO*, const CarPartVariantSO*, float);
     void DecalGate_OnDecalGateEntry(const engine::TextureAsset*, gates::DecalPosition, float, int);
-    void Look(bool bad);
+    enum class Burst { Good, Bad };
+    void Look(Burst kind);
 
     BurstLook _badSparks;
     BurstLook _badFlash;

@@ -33,9 +33,6 @@ public:
 
     static void Describe(engine::TypeBuilder<GearBoxSO>& t) { t.Field("_gearDetails", &GearBoxSO::_gearDetails); }
 
-    // Code that builds a gearbox without a data file (tests) sets its gears here.
-    void SetGearDetails(std::vector<GearDetail> gears) { _gearDetails = std::move(gears); }
-
 private:
     std::vector<GearDetail> _gearDetails;
     mutable std::map<int, float> _gearDetailsDict;

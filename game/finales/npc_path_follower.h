@@ -17,7 +17,6 @@ class NPCPathFollower : public engine::Component {
 public:
     float CurrentSpeed() const { return _currentSpeed; }
     float DistanceTravelled() const { return _distanceTravelled; }
-    bool CanFollow() const { return _canFollow; }
 
     static void Describe(engine::TypeBuilder<NPCPathFollower>& t) {
         t.Field("_path", &NPCPathFollower::_path)

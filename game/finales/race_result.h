@@ -25,9 +25,6 @@ public:
     // 0 for a loss), the bonus added to the level's cash (0 for a loss)
     static inline engine::Event<int, float, float> OnRaceResult{"RaceResult.OnRaceResult"};
 
-    bool HasFinished() const { return hasFinished_; }
-    float WinBonus() const { return _winBonus; }
-
     static void Describe(engine::TypeBuilder<RaceResult>& t) {
         t.Field("_opponent", &RaceResult::_opponent)
             .Field("_finishLine", &RaceResult::_finishLine)

@@ -21,9 +21,6 @@ public:
     void PerformGateOperation() override;
     float PriceChange() const override { return _decalPrice; }
 
-    const engine::TextureAsset* Decal() const { return _decal; }
-    float DecalPrice() const { return _decalPrice; }
-
     static void Describe(engine::TypeBuilder<DecalGate>& t) {
         t.Field("_decal", &DecalGate::_decal)
             .Field("_decalPosition", &DecalGate::_decalPosition)

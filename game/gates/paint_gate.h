@@ -27,9 +27,6 @@ public:
     void PerformGateOperation() override;
     float PriceChange() const override { return 0; }
 
-    const engine::Color& BodyColor() const { return _bodyColor; }
-    const engine::Color& PartsColor() const { return _partsColor; }
-
     static void Describe(engine::TypeBuilder<PaintGate>& t) {
         t.Field("_bodyColor", &PaintGate::_bodyColor)
             .Field("_partsColor", &PaintGate::_partsColor)

@@ -21,10 +21,6 @@ public:
     void PerformGateOperation() override = 0;
     float PriceChange() const override = 0;
 
-    const CarPartNameSO* PartName() const { return _partNameSo; }
-    const CarPartVariantSO* PartVariant() const { return _partVariantSo; }
-    float PartPrice() const { return _partPrice; }
-
     template <class D>
     static void DescribeBase(engine::TypeBuilder<D>& t) {
         t.Field("_partNameSo", &PartsGate::_partNameSo)

@@ -27,8 +27,6 @@ public:
     // replayed level would start with the next one already stored and its own completion skip it.
     void LevelFail();
 
-    float LevelLoadDelay() const { return _levelLoadDelay; }
-
     static void Describe(engine::TypeBuilder<GameManager>& t) {
         DescribeBase(t);
         t.Field("_levelLoadDelay", &GameManager::_levelLoadDelay)

@@ -15,7 +15,6 @@ public:
     int GetNextSceneIndex();
 
     int TotalSceneCount() const { return _totalSceneCount; }
-    int FirstLevelSceneIndex() const { return _firstLevelSceneIndex; }
 
     static void Describe(engine::TypeBuilder<LevelManager>& t) { DescribeBase(t); }
 

@@ -13,8 +13,6 @@ public:
     // value
     static inline engine::Event<float> OnCashCollection{"Cash.OnCashCollection"};
 
-    float Value() const { return _value; }
-
     static void Describe(engine::TypeBuilder<Cash>& t) { t.Field("_value", &Cash::_value); }
 
 protected:

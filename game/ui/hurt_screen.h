@@ -15,8 +15,6 @@ class HurtScreen : public engine::Component {
 public:
     HurtScreen() { SkipFrameUpdates(); }
 
-    bool IsInTransition() const { return _isInTransition; }
-
     static void Describe(engine::TypeBuilder<HurtScreen>& t) { t.Field("_hurtImage", &HurtScreen::_hurtImage); }
 
 protected:

@@ -18,8 +18,6 @@ namespace game::ui {
 
 class JoystickHint : public engine::Component {
 public:
-    bool IsShowing() const { return showing_; }
-
     static void Describe(engine::TypeBuilder<JoystickHint>& t) {
         t.Field("_joystick", &JoystickHint::_joystick)
             .Field("_hint", &JoystickHint::_hint)

@@ -107,11 +107,6 @@ public:
     void SetFloatProperty(const std::string& propertyName, float value, int materialIndex);
     void SetTextureProperty(const std::string& propertyName, const engine::TextureAsset* texture, int materialIndex);
 
-    // For code that builds an override without a data file (tests, tools); call before the
-    // object is first activated.
-    void SetRenderer(engine::MeshRenderer* renderer) { _renderer = renderer; }
-    void AddMaterialOverride(MaterialOverride entry) { _materialOverrides.push_back(std::move(entry)); }
-
     static void Describe(engine::TypeBuilder<MaterialPropertyOverride>& t) {
         t.Field("_materialOverrides", &MaterialPropertyOverride::_materialOverrides)
             .Field("_renderer", &MaterialPropertyOverride::_renderer);

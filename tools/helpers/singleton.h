@@ -56,7 +56,7 @@ protected:
         }
         s_instance = static_cast<T*>(this);
         if (_dontDestroyOnLoad) {
-            transform().SetParent(nullptr, true);
+            transform().SetParent(nullptr, engine::Reparent::KeepWorld);
             runtime().KeepAcrossSceneLoads(&gameObject());
         }
         OnAwake();

@@ -19,7 +19,6 @@ public:
     void TryAssignSprite();
 
     void SetSpriteName(std::string name) { _spriteName = std::move(name); }
-    void SetSpriteAtlas(const engine::SpriteAtlasAsset* atlas) { _spriteAtlas = atlas; }
 
     static void Describe(engine::TypeBuilder<SpriteFromAtlas>& t) {
         t.Field("_spriteName", &SpriteFromAtlas::_spriteName).Field("_spriteAtlas", &SpriteFromAtlas::_spriteAtlas);

@@ -6,15 +6,6 @@
 
 namespace tools::helpers {
 
-const char* VibrationScaleName(VibrationScale scale) {
-    switch (scale) {
-        case VibrationScale::Light: return "Light";
-        case VibrationScale::Medium: return "Medium";
-        case VibrationScale::Heavy: return "Heavy";
-    }
-    return "Unknown";
-}
-
 void VibrationUtils::LoadOnce() {
     engine::Runtime* rt = engine::Runtime::Current();
     if (!rt || s_loadedFor == rt) return;

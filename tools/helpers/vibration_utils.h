@@ -16,8 +16,6 @@ namespace tools::helpers {
 // The haptic service's codes for a light, medium and heavy impact, passed on unchanged.
 enum class VibrationScale { Light = 4, Medium = 5, Heavy = 6 };
 
-const char* VibrationScaleName(VibrationScale scale);
-
 class VibrationUtils {
 public:
     static inline const std::string VIBRATION_STATUS = "VibrationStatus";

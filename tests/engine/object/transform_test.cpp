@@ -56,7 +56,7 @@ TEST(TransformTest, WorldAndLocalUnderARotatedScaledParent) {
     p.SetLocalPosition({10, 0, 0});
     p.SetLocalEulerAngles({0, 90, 0});
     p.SetLocalScale({2, 2, 2});
-    c.SetParent(&p, false);
+    c.SetParent(&p, Reparent::KeepLocal);
     c.SetLocalPosition({0, 0, 1});
     ExpectVec(c.Position(), {12, 0, 0});
     ExpectVec(c.Forward(), {1, 0, 0});
@@ -85,11 +85,11 @@ TEST(TransformTest, RotateAroundAWorldPointMovesAndTurns) {
 TEST(TransformTest, ChildrenKeepTheirOrderAndFindByPath) {
     Runtime rt{RuntimeConfig{}};
     GameObject* root = rt.CreateObject("Root");
-    for (const char* n : {"A", "B", "C"}) rt.CreateObject(n)->transform().SetParent(&root->transform(), false);
+    for (const char* n : {"A", "B", "C"}) rt.CreateObject(n)->transform().SetParent(&root->transform(), Reparent::KeepLocal);
     ASSERT_EQ(root->transform().ChildCount(), 3);
     EXPECT_EQ(root->transform().GetChild(1)->gameObject().Name(), "B");
     GameObject* deep = rt.CreateObject("Deep");
-    deep->transform().SetParent(root->transform().GetChild(2), false);
+    deep->transform().SetParent(root->transform().GetChild(2), Reparent::KeepLocal);
     EXPECT_EQ(root->transform().Find("C/Deep"), &deep->transform());
     EXPECT_EQ(root->transform().Find("C/Nope"), nullptr);
     // A cycle is refused.
@@ -139,7 +139,7 @@ TEST(Liveness, ComponentLookupOnSelfAncestorsChildrenAndByInterface) {
     EXPECT_EQ(mid->GetComponent<Other>(), nullptr);
     leaf->SetActive(false);
     EXPECT_EQ(top->GetComponentInChildren<Other>(), nullptr);
-    EXPECT_EQ(top->GetComponentInChildren<Other>(true), o);
+    EXPECT_EQ(top->GetComponentInChildren<Other>(Inactive::Include), o);
     rt.Destroy(o);
     EXPECT_EQ(leaf->GetComponent<Other>(), nullptr);
 }

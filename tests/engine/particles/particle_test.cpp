@@ -22,7 +22,7 @@ constexpr float kDt = 1.0f / 60;
 ParticleSystem* MakeSystem(Runtime& rt, const std::function<void(ParticleSystem&)>& configure,
                            GameObject* parent = nullptr, const std::string& name = "Fx") {
     GameObject* o = rt.CreateObject(name);
-    if (parent) o->transform().SetParent(&parent->transform(), false);
+    if (parent) o->transform().SetParent(&parent->transform(), Reparent::KeepLocal);
     o->SetActive(false);
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->Main().duration = 5;

@@ -307,7 +307,7 @@ TEST_F(Triggers, TurnedAndScaledShapesFollowTheTransform) {
     holder->transform().SetPosition({50, 0, 0});
     holder->transform().SetLocalScale({1, -3, 1});
     GameObject* ball = rt.CreateObject("Ball");
-    ball->transform().SetParent(&holder->transform(), false);
+    ball->transform().SetParent(&holder->transform(), Reparent::KeepLocal);
     ball->AddComponent<SphereCollider>()->SetIsTrigger(true);  // radius 0.5 -> 1.5
     Listen(ball);
     Box("Probe", {51.4f, 0, 0}, {0.1f, 0.1f, 0.1f}, false);

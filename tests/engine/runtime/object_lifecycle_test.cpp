@@ -203,10 +203,10 @@ TEST_F(HooksTest, AChildThatMovesItselfAwayWhenSwitchedOnDoesNotHideItsNextSibli
     GameObject* panel = rt.CreateObject("Panel");
     panel->SetActive(false);
     GameObject* keeper = rt.CreateObject("Keeper");
-    keeper->transform().SetParent(&panel->transform(), false);
+    keeper->transform().SetParent(&panel->transform(), Reparent::KeepLocal);
     AddRecorder(keeper, "keeper")->onCreated = [this](Recorder& r) { rt.KeepAcrossSceneLoads(&r.gameObject()); };
     GameObject* next = rt.CreateObject("Next");
-    next->transform().SetParent(&panel->transform(), false);
+    next->transform().SetParent(&panel->transform(), Reparent::KeepLocal);
     AddRecorder(next, "next");
     g_log.clear();
 
@@ -238,7 +238,7 @@ TEST_F(HooksTest, AnObjectOnItsWayOutCannotBeMovedOrTakeChildren) {
         GameObject* live = rt.CreateObject("Live");
         GameObject* car = rt.CreateObject("Car");
         GameObject* smoke = rt.CreateObject("Smoke");
-        smoke->transform().SetParent(&car->transform(), false);
+        smoke->transform().SetParent(&car->transform(), Reparent::KeepLocal);
         auto* u = car->AddComponent<Unparenter>();
         u->keep = &smoke->transform();
         u->under = toRoot ? nullptr : &live->transform();

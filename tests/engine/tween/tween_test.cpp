@@ -116,7 +116,7 @@ TEST_P(TweenPropertyTest, ReachesItsTargetExactlyAtTheEndAndNotBefore) {
     GameObject* parent = rt.CreateObject("Parent");
     parent->transform().SetLocalPosition({10, 0, 0});
     parent->transform().SetLocalScale({2, 2, 2});
-    obj->transform().SetParent(&parent->transform(), false);
+    obj->transform().SetParent(&parent->transform(), Reparent::KeepLocal);
     obj->transform().SetLocalPosition({6, 7, 8});
     obj->transform().SetLocalEulerAngles({0, 0, 10});
     obj->AddComponent<TextLabel>()->SetColor({1, 0, 0, 0});

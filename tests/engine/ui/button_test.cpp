@@ -68,7 +68,7 @@ TEST(Button, OnlyAPressAndReleaseOverTheTopmostLiveButtonTaps) {
         {"inactive parent",
          [](ButtonTest& t, GameObject* btn) {
              GameObject* group = AddElement(t.rt, t.canvas, "Group", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-             btn->transform().SetParent(&group->transform(), false);
+             btn->transform().SetParent(&group->transform(), Reparent::KeepLocal);
              group->SetActive(false);
          },
          kInside, kInside, 0, 0},

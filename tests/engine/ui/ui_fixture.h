@@ -24,7 +24,7 @@ inline engine::GameObject* MakeCanvas(engine::Runtime& rt, const std::string& na
 inline engine::GameObject* AddElement(engine::Runtime& rt, engine::GameObject* parent, const std::string& name,
                                       const Anchoring& a) {
     engine::GameObject* o = rt.CreateObject(name);
-    o->transform().SetParent(&parent->transform(), false);
+    o->transform().SetParent(&parent->transform(), engine::Reparent::KeepLocal);
     auto* r = o->AddComponent<engine::UIRect>();
     r->SetAnchors(a.anchorMin, a.anchorMax);
     r->SetPivot(a.pivot);

@@ -64,8 +64,8 @@ class Rig {
 public:
     Rig() {
         car->transform().SetPosition({4, 0, 20});  // the band is local: the path's place must not matter
-        steering->transform().SetParent(&car->transform(), false);
-        model->transform().SetParent(&steering->transform(), false);
+        steering->transform().SetParent(&car->transform(), engine::Reparent::KeepLocal);
+        model->transform().SetParent(&steering->transform(), engine::Reparent::KeepLocal);
         runner = steering->AddComponent<RunnerController>();
         runner->SetModelToRotate(model);
         Frame();  // before its first frame the controller subscribes
