@@ -5,9 +5,12 @@
 // steering part of a level, with the car's body box and the label's box projected to the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/game_area.h"
 #include "engine/core/math.h"
@@ -237,7 +240,26 @@ std::pair<float, std::string> CameraToCars(const std::map<std::string, Pose>& no
 }
 
 const char* const kRaceWatches =
-    " --watch 'Main Camera' --watch Steering --watch Opponent --watch LightRed --watch LightYellow --watch LightGreen";
+    " --watch 'Main Camera' --watch Steering --watch Opponent --watch LightRed --watch LightYellow --watch LightGreen"
+    " --watch Banner";
+
+// The finish banner's bar, in the banner's space.
+const Box kBannerBar{{0.8f, 11.8f, 0}, {9.95f, 0.7f, 0.15f}};
+
+// How much of the screen's height the finish banner's bar covers, straight ahead of the camera
+// (where the camera passes under it): 0 when it is out of the picture.
+float BannerShare(const Pose& cam, const Pose& banner) {
+    const engine::Vec3 local = glm::inverse(banner.rot) * (cam.pos - banner.pos);
+    const float x = std::clamp(local.x, kBannerBar.centre.x - kBannerBar.half.x, kBannerBar.centre.x + kBannerBar.half.x);
+    float y[2];
+    for (int k = 0; k < 2; ++k) {
+        const engine::Vec3 edge{x, kBannerBar.centre.y + (k ? 1 : -1) * kBannerBar.half.y, -kBannerBar.half.z};
+        const engine::Vec3 world = banner.pos + banner.rot * edge;
+        if ((glm::inverse(cam.rot) * (world - cam.pos)).z <= 0.01f) return 0;  // over or behind the camera
+        y[k] = ScreenY(cam, world);
+    }
+    return std::max(0.0f, std::min(y[1], 1.0f) - std::max(y[0], -1.0f)) / 2;
+}
 
 }  // namespace
 
@@ -245,7 +267,9 @@ const char* const kRaceWatches =
 // shape: the camera never comes within 2.5 m of either car, cut to the race view or blending back
 // to the player's; through the countdown both cars and each start light are on the screen whole,
 // and the countdown's digits stand above both cars; through the race both cars stay on the
-// screen whole, however far apart. Won races (the built-in player) and a race lost far behind.
+// screen whole, however far apart; the finish banner goes out of the top of the picture while it
+// is small (a banner hung low over the camera filled the top of the screen as it passed under).
+// Won races (the built-in player) and a race lost far behind.
 TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndTheCountdownClearOfThem) {
     for (const auto& [level, how] : {std::pair{9, "--autoplay"}, std::pair{10, "--autoplay"}, std::pair{9, "lost"}}) {
         for (const ScreenShape& shape : kShapes) {
@@ -264,7 +288,7 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
             ASSERT_GT(line, start);
             const auto poses = PosesByFrame(r);
             const float aspect = float(shape.w) / float(shape.h);
-            float nearest = 99;
+            float nearest = 99, banner = 0;
             std::string nearestWhere;
             int countdownFrames = 0;
             for (int64_t f = prep; f <= line + 60; ++f) {
@@ -272,6 +296,7 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
                 const Pose &cam = now.at("Main Camera"), &car = now.at("Steering"), &opponent = now.at("Opponent");
                 if (const auto [d, what] = CameraToCars(now); d < nearest)
                     nearest = d, nearestWhere = what + " at frame " + std::to_string(f);
+                banner = std::max(banner, BannerShare(cam, now.at("Banner")));
                 if (f > start) {
                     // Racing: both cars on the screen whole, however far apart.
                     if (f > line) continue;
@@ -286,6 +311,8 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
             }
             EXPECT_GT(countdownFrames, 85) << "three seconds of countdown";
             EXPECT_GE(nearest, 2.5f) << nearestWhere;
+            // Hung at 8 m, the bar reached a tenth of the screen's height as it went out of the top.
+            EXPECT_LT(banner, 0.085f) << "the finish banner's largest share of the screen's height";
         }
     }
 }
