@@ -77,6 +77,7 @@ struct FollowOffsetBody {
 
 class VirtualCamera : public Component {
 public:
+    GameObject* Follow() const { return _follow.Get(); }
     void SetFollow(GameObject* o) { _follow = o; }
 
     FollowOffsetBody& Body() { return _body; }

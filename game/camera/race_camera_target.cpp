@@ -7,11 +7,15 @@
 namespace game::camera {
 
 void RaceCameraTarget::OnLateUpdate() {
+    if (_playerCar.Get() && _opponent.Get()) transform().SetPosition(FramingPoint());
+}
+
+engine::Vec3 RaceCameraTarget::FramingPoint() const {
     // Without both cars there is nothing to frame: the point stays where it is.
+    const engine::Transform& t = transform();
     engine::GameObject* car = _playerCar.Get();
     engine::GameObject* opponent = _opponent.Get();
-    if (!car || !opponent) return;
-    engine::Transform& t = transform();
+    if (!car || !opponent) return t.Position();
     engine::Vec3 along = t.Forward();
     along.y = 0;
     const float length = glm::length(along);
@@ -26,7 +30,7 @@ void RaceCameraTarget::OnLateUpdate() {
     // that the trailing car, which the camera then comes closest to, stays near the middle.
     const float gap = std::abs(ahead);
     const float toward = gap > 2 * _leadLimit ? _leadLimit / gap : 0.5f;
-    t.SetPosition(trailing + (leading - trailing) * toward);
+    return trailing + (leading - trailing) * toward;
 }
 
 void RaceCameraTarget::CheckLoaded(const engine::LoadContext& ctx, const std::string& where) const {

@@ -23,6 +23,13 @@ public:
             .Check(&RaceCameraTarget::CheckLoaded);
     }
 
+    // The two cars it frames (either may be missing).
+    engine::GameObject* PlayerCar() const { return _playerCar.Get(); }
+    engine::GameObject* Opponent() const { return _opponent.Get(); }
+    // Where the point stands for the cars as they are now (where it is, without both): what its
+    // late update moves it to, for a camera that works out its framing before that update.
+    engine::Vec3 FramingPoint() const;
+
 protected:
     void OnLateUpdate() override;
 

@@ -41,6 +41,8 @@ public:
     float DistanceTravelled() const { return _distanceTravelled; }
     bool CanFollow() const { return _canFollow; }
     bool HasReachedEnd() const { return _hasReachedEnd; }
+    // The road the car follows (missing only in a scene that gave it none).
+    const engine::RoadPath* Path() const { return _path.Get(); }
 
     static void Describe(engine::TypeBuilder<PathFollowController>& t) {
         t.Field("_path", &PathFollowController::_path)

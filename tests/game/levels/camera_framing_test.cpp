@@ -5,9 +5,12 @@
 // steering part of a level, with the car's body box and the label's box projected to the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/game_area.h"
 #include "engine/core/math.h"
@@ -190,7 +193,7 @@ float ScreenY(const Pose& cam, const engine::Vec3& world) {
 const Box kCarBody{{0, 0.75f, 0}, {1.3f, 0.75f, 2.2f}};
 // The car's shell, what must be seen of it.
 const Box kCarShell{{0, 0.7f, 0}, {1.0f, 0.7f, 2.1f}};
-const Box kOpponentBody{{0, 0.7f, 0}, {0.95f, 0.7f, 2.1f}};
+const Box kOpponentBody{{0, 0.7f, 0}, {1.02f, 0.7f, 2.1f}};
 constexpr float kLightRadius = 0.42f;
 
 struct ScreenShape {
@@ -202,13 +205,71 @@ const ScreenShape kShapes[] = {{"720x1280", 720, 1280}, {"1080x2340", 1080, 2340
 // The race overlay's canvas scale (reference 720x1280, matching width and height half each).
 float CanvasScale(int w, int h) { return std::sqrt(float(w) / 720.0f * float(h) / 1280.0f); }
 
+// The countdown's lowest pixel row, on the screen's -1..1 scale.
+float CountdownBottom(const ScreenShape& shape) {
+    return 2 * 0.89f - 1 - 150 * CanvasScale(shape.w, shape.h) / float(shape.h);
+}
+
+// One frame of the countdown (the race camera cut in, both cars standing): both cars and each
+// start light on the screen whole, and the countdown's digits above both cars.
+void CheckCountdownFrame(const std::map<std::string, Pose>& now, const ScreenShape& shape) {
+    const float aspect = float(shape.w) / float(shape.h);
+    const Pose &cam = now.at("Main Camera"), &car = now.at("Steering"), &opponent = now.at("Opponent");
+    for (const auto& [at, box] : {std::pair{car, kCarBody}, std::pair{opponent, kOpponentBody}}) {
+        for (const engine::Vec3& corner : Corners(at, box)) {
+            EXPECT_LT(ScreenReach(cam, aspect, corner), 0.98f) << "a car on the screen whole";
+            EXPECT_LT(ScreenY(cam, corner), CountdownBottom(shape)) << "the countdown above the cars";
+        }
+    }
+    for (const char* light : {"LightRed", "LightYellow", "LightGreen"}) {
+        const engine::Vec3 c = now.at(light).pos;
+        for (const engine::Vec3 edge : {engine::Vec3(kLightRadius, 0, 0), engine::Vec3(0, kLightRadius, 0)}) {
+            EXPECT_LT(ScreenReach(cam, aspect, c + edge), 0.98f) << light;
+            EXPECT_LT(ScreenReach(cam, aspect, c - edge), 0.98f) << light;
+        }
+    }
+}
+
+// The nearest the camera comes to either car's body in this frame.
+std::pair<float, std::string> CameraToCars(const std::map<std::string, Pose>& now) {
+    const Pose& cam = now.at("Main Camera");
+    const float toCar = DistanceToBox(now.at("Steering"), kCarBody, cam.pos);
+    const float toOpponent = DistanceToBox(now.at("Opponent"), kOpponentBody, cam.pos);
+    return toCar < toOpponent ? std::pair{toCar, std::string("the player's car")}
+                              : std::pair{toOpponent, std::string("the opponent")};
+}
+
+const char* const kRaceWatches =
+    " --watch 'Main Camera' --watch Steering --watch Opponent --watch LightRed --watch LightYellow --watch LightGreen"
+    " --watch Banner";
+
+// The finish banner's bar, in the banner's space.
+const Box kBannerBar{{0.8f, 11.8f, 0}, {9.95f, 0.7f, 0.15f}};
+
+// How much of the screen's height the finish banner's bar covers, straight ahead of the camera
+// (where the camera passes under it): 0 when it is out of the picture.
+float BannerShare(const Pose& cam, const Pose& banner) {
+    const engine::Vec3 local = glm::inverse(banner.rot) * (cam.pos - banner.pos);
+    const float x = std::clamp(local.x, kBannerBar.centre.x - kBannerBar.half.x, kBannerBar.centre.x + kBannerBar.half.x);
+    float y[2];
+    for (int k = 0; k < 2; ++k) {
+        const engine::Vec3 edge{x, kBannerBar.centre.y + (k ? 1 : -1) * kBannerBar.half.y, -kBannerBar.half.z};
+        const engine::Vec3 world = banner.pos + banner.rot * edge;
+        if ((glm::inverse(cam.rot) * (world - cam.pos)).z <= 0.01f) return 0;  // over or behind the camera
+        y[k] = ScreenY(cam, world);
+    }
+    return std::max(0.0f, std::min(y[1], 1.0f) - std::max(y[0], -1.0f)) / 2;
+}
+
 }  // namespace
 
 // The race, from the strip's preparation to two seconds past the finish line, on every screen
 // shape: the camera never comes within 2.5 m of either car, cut to the race view or blending back
 // to the player's; through the countdown both cars and each start light are on the screen whole,
 // and the countdown's digits stand above both cars; through the race both cars stay on the
-// screen whole, however far apart. Won races (the built-in player) and a race lost far behind.
+// screen whole, however far apart; the finish banner goes out of the top of the picture while it
+// is small (a banner hung low over the camera filled the top of the screen as it passed under).
+// Won races (the built-in player) and a race lost far behind.
 TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndTheCountdownClearOfThem) {
     for (const auto& [level, how] : {std::pair{9, "--autoplay"}, std::pair{10, "--autoplay"}, std::pair{9, "lost"}}) {
         for (const ScreenShape& shape : kShapes) {
@@ -218,9 +279,7 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
             data.Write("input.json", R"([{"t": 0.5, "tap": [0.5, 0.5]}])");
             const std::string play = std::string(how) == "lost" ? "--input " + Quoted(data.Path() + "/input.json") : how;
             const GameRun r = RunGame(data, std::string("--level ") + std::to_string(level) + " " + play + " --size " + shape.size +
-                                                " --dt 0.0333333333333 --seconds 80 --until UIManager.OnLevelComplete"
-                                                " --watch 'Main Camera' --watch Steering --watch Opponent"
-                                                " --watch LightRed --watch LightYellow --watch LightGreen");
+                                                " --dt 0.0333333333333 --seconds 80 --until UIManager.OnLevelComplete" + kRaceWatches);
             ASSERT_EQ(r.exitCode, 0);
             const int64_t prep = FrameOfEvent(r, "DragRaceTrigger.OnDragRacePreparation");
             const int64_t start = FrameOfEvent(r, "DragRaceTrigger.OnDragRaceStart");
@@ -229,18 +288,15 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
             ASSERT_GT(line, start);
             const auto poses = PosesByFrame(r);
             const float aspect = float(shape.w) / float(shape.h);
-            // The countdown's lowest pixel row, on the screen's -1..1 scale.
-            const float countdownBottom = 2 * 0.89f - 1 - 150 * CanvasScale(shape.w, shape.h) / float(shape.h);
-            float nearest = 99;
+            float nearest = 99, banner = 0;
             std::string nearestWhere;
             int countdownFrames = 0;
             for (int64_t f = prep; f <= line + 60; ++f) {
                 auto& now = poses.at(f);
                 const Pose &cam = now.at("Main Camera"), &car = now.at("Steering"), &opponent = now.at("Opponent");
-                for (const auto& [what, at, box] : {std::tuple{"the player's car", car, kCarBody}, std::tuple{"the opponent", opponent, kOpponentBody}}) {
-                    const float d = DistanceToBox(at, box, cam.pos);
-                    if (d < nearest) nearest = d, nearestWhere = std::string(what) + " at frame " + std::to_string(f);
-                }
+                if (const auto [d, what] = CameraToCars(now); d < nearest)
+                    nearest = d, nearestWhere = what + " at frame " + std::to_string(f);
+                banner = std::max(banner, BannerShare(cam, now.at("Banner")));
                 if (f > start) {
                     // Racing: both cars on the screen whole, however far apart.
                     if (f > line) continue;
@@ -251,23 +307,107 @@ TEST(CameraFramingTest, TheRaceCameraKeepsClearOfBothCarsAndShowsTheLightsAndThe
                 }
                 ++countdownFrames;
                 SCOPED_TRACE("countdown frame " + std::to_string(f - prep));
-                for (const auto& [at, box] : {std::pair{car, kCarBody}, std::pair{opponent, kOpponentBody}}) {
-                    for (const engine::Vec3& corner : Corners(at, box)) {
-                        EXPECT_LT(ScreenReach(cam, aspect, corner), 0.98f) << "a car on the screen whole";
-                        EXPECT_LT(ScreenY(cam, corner), countdownBottom) << "the countdown above the cars";
-                    }
-                }
-                for (const char* light : {"LightRed", "LightYellow", "LightGreen"}) {
-                    const engine::Vec3 c = now.at(light).pos;
-                    for (const engine::Vec3 edge : {engine::Vec3(kLightRadius, 0, 0), engine::Vec3(0, kLightRadius, 0)}) {
-                        EXPECT_LT(ScreenReach(cam, aspect, c + edge), 0.98f) << light;
-                        EXPECT_LT(ScreenReach(cam, aspect, c - edge), 0.98f) << light;
-                    }
-                }
+                CheckCountdownFrame(now, shape);
             }
             EXPECT_GT(countdownFrames, 85) << "three seconds of countdown";
             EXPECT_GE(nearest, 2.5f) << nearestWhere;
+            // Hung at 8 m, the bar reached a tenth of the screen's height as it went out of the top.
+            EXPECT_LT(banner, 0.085f) << "the finish banner's largest share of the screen's height";
         }
+    }
+}
+
+namespace {
+
+// How far apart two boxes' footprints on the road are (0 or below: they overlap), each box in
+// its object's space: the widest gap along the four edge directions of the two footprints.
+float FootprintGap(const Pose& a, const Box& boxA, const Pose& b, const Box& boxB) {
+    auto axes = [](const Pose& p) {
+        engine::Vec3 x = p.rot * engine::Vec3(1, 0, 0), z = p.rot * engine::Vec3(0, 0, 1);
+        x.y = z.y = 0;
+        return std::pair{glm::normalize(x), glm::normalize(z)};
+    };
+    const auto [ax, az] = axes(a);
+    const auto [bx, bz] = axes(b);
+    engine::Vec3 between = (b.pos + b.rot * boxB.centre) - (a.pos + a.rot * boxA.centre);
+    between.y = 0;
+    float gap = -99;
+    for (const engine::Vec3& n : {ax, az, bx, bz}) {
+        const float reachA = boxA.half.x * std::abs(glm::dot(ax, n)) + boxA.half.z * std::abs(glm::dot(az, n));
+        const float reachB = boxB.half.x * std::abs(glm::dot(bx, n)) + boxB.half.z * std::abs(glm::dot(bz, n));
+        gap = std::max(gap, std::abs(glm::dot(between, n)) - reachA - reachB);
+    }
+    return gap;
+}
+
+}  // namespace
+
+// Wherever in the steering band the player holds the car as it comes to the strip (the band's
+// two edges, the two lanes, the middle), it stops and slides back to the middle of the road
+// clear of the opponent, which waits on its own lane beyond the band's reach: from three seconds
+// before the strip to the race start the two cars' footprints never meet. And the race camera
+// holds both cars, the lights and the countdown whole through the slide however far apart the
+// cars stand, on every screen shape, never within 2.5 m of a car. The gear race's level on
+// every shape; the other race levels on the tall phone, from the band's edges.
+TEST(CameraFramingTest, FromAnywhereInTheBandTheCarStopsClearOfTheOpponentWithBothOnTheScreen) {
+    struct Arrival {
+        const char* where;
+        const char* steps;  // after the start tap at 1 s
+        float across;       // where in the band the car reaches the strip
+    };
+    // A drag of 0.15 of the screen's width moves the car 2.5 m at 30 frames a second; a held key
+    // takes it to the band's edge.
+    const Arrival arrivals[] = {
+        {"far left", R"({"t": 1.2, "key": "left", "down": true})", -3},
+        {"left lane", R"({"t": 1.2, "drag": {"from": [0.5, 0.2], "to": [0.35, 0.2], "seconds": 0.3}})", -2.5f},
+        {"centre", nullptr, 0},
+        {"right lane", R"({"t": 1.2, "drag": {"from": [0.5, 0.2], "to": [0.65, 0.2], "seconds": 0.3}})", 2.5f},
+        {"far right", R"({"t": 1.2, "key": "right", "down": true})", 3},
+    };
+    struct Case {
+        int level;
+        const ScreenShape* shape;
+        const Arrival* arrival;
+    };
+    std::vector<Case> cases;
+    for (const ScreenShape& shape : kShapes)
+        for (const Arrival& a : arrivals) cases.push_back({9, &shape, &a});
+    for (const int level : {10, 13, 14})
+        for (const Arrival* a : {&arrivals[0], &arrivals[4]}) cases.push_back({level, &kShapes[1], a});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.shape->size + ", " + c.arrival->where);
+        testsupport::TempDir data;
+        data.Write("input.json", std::string(R"([{"t": 1.0, "tap": [0.5, 0.5]})") +
+                                     (c.arrival->steps ? std::string(", ") + c.arrival->steps : "") + "]");
+        const GameRun r = RunGame(data, "--level " + std::to_string(c.level) + " --size " + c.shape->size +
+                                            " --dt 0.0333333333333 --seconds 80 --until DragRaceTrigger.OnDragRaceStart"
+                                            " --input " + Quoted(data.Path() + "/input.json") + kRaceWatches);
+        ASSERT_EQ(r.exitCode, 0);
+        const int64_t prep = FrameOfEvent(r, "DragRaceTrigger.OnDragRacePreparation");
+        const int64_t start = FrameOfEvent(r, "DragRaceTrigger.OnDragRaceStart");
+        ASSERT_GT(prep, 90);
+        ASSERT_GT(start, prep);
+        const auto poses = PosesByFrame(r);
+        float gap = 99, nearest = 99;
+        std::string gapWhere, nearestWhere;
+        for (int64_t f = prep - 90; f <= start; ++f) {
+            const auto& now = poses.at(f);
+            if (const float g = FootprintGap(now.at("Steering"), kCarBody, now.at("Opponent"), kOpponentBody); g < gap)
+                gap = g, gapWhere = "frame " + std::to_string(f - prep) + " from the strip";
+            if (f < prep) continue;
+            if (const auto [d, what] = CameraToCars(now); d < nearest)
+                nearest = d, nearestWhere = what + " at countdown frame " + std::to_string(f - prep);
+            SCOPED_TRACE("countdown frame " + std::to_string(f - prep));
+            CheckCountdownFrame(now, *c.shape);
+        }
+        // Daylight between them, even with the car at the band's edge on the opponent's side (its
+        // box as wide as its widest wheels).
+        EXPECT_GT(gap, 0.5f) << "the cars' footprints came closest at " << gapWhere;
+        EXPECT_GE(nearest, 2.5f) << nearestWhere;
+        // Where the steering had the car in the frame before the strip stopped it.
+        for (size_t i = r.Find("f", prep - 1); i < r.lines.size() && r.lines[i]["f"] == prep - 1; ++i)
+            if (r.lines[i].value("watch", "").find("/Steering") != std::string::npos)
+                EXPECT_NEAR(r.lines[i]["lpos"][0].get<float>(), c.arrival->across, 0.05f) << "where the car reached the strip";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/object/game_object.h"
 #include "engine/path/road_path.h"
 #include "engine/runtime/runtime.h"
+#include "game/controllers/path_follow_controller.h"
 #include "game/controllers/runner_controller.h"
 #include "game/helpers/scene_index.h"
 
@@ -51,16 +52,14 @@ TEST(LevelRoadTest, TheCarAtTheEdgeOfItsSteeringBandStaysOnTheAsphalt) {
         if (!runner->Enabled()) continue;
         const float half = HalfWidth(*steering);
         ASSERT_GT(half, 0.5f) << "the car's meshes";
-        int roads = 0;
-        for (const auto& o : rt.AllObjects()) {
-            const auto* road = o->GetComponent<engine::RoadPath>();
-            if (!road || o->GetScene()->IsInert()) continue;
-            ++roads;
-            EXPECT_LE(runner->HorizontalRange() + half, road->Style().width / 2)
-                << o->Name() << ": band " << runner->HorizontalRange() << " m either side, the car " << half
-                << " m either side of its centre, the road " << road->Style().width << " m wide";
-        }
-        EXPECT_GT(roads, 0);
+        // The road the car follows; the drag strip's other lane is the opponent's.
+        const auto* follower = car->GetComponent<game::controllers::PathFollowController>();
+        ASSERT_NE(follower, nullptr);
+        const engine::RoadPath* road = follower->Path();
+        ASSERT_NE(road, nullptr);
+        EXPECT_LE(runner->HorizontalRange() + half, road->Style().width / 2)
+            << road->gameObject().Name() << ": band " << runner->HorizontalRange() << " m either side, the car " << half
+            << " m either side of its centre, the road " << road->Style().width << " m wide";
     }
 }
 
