@@ -2,6 +2,7 @@
 #include "engine/platform/sdl/sdl_window.h"
 
 #include "engine/platform/keep_loaded_libraries.h"
+#include "engine/platform/sdl/gl_attributes.h"
 #include "engine/platform/sdl/x11_window_guard.h"
 
 #include <SDL2/SDL.h>
@@ -68,20 +69,12 @@ std::unique_ptr<SdlSurface> SdlSurface::Create(const WindowOptions& opt, std::st
     if (!AcquireVideo(error)) return nullptr;
     std::unique_ptr<SdlSurface> s(new SdlSurface());
     s->ownsVideo_ = true;  // from here on the destructor releases SDL video
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetGameGlAttributes(0);
 
-    // The drawable itself is single-sampled: a multisampled window costs a software renderer as much again as the bare window to open and to show its first
-    // picture. Windows smooth their edges through the renderer's own multisampled buffer
-    // (Renderer::SetSamples), made once the first frame is on the screen.
+    // The drawable itself is single-sampled: a multisampled window costs a software renderer as
+    // much again as the bare window to open and to show its first picture. Windows smooth their
+    // edges through the renderer's own multisampled buffer (Renderer::SetSamples), made once the
+    // first frame is on the screen.
     int w = std::max(1, opt.width), h = std::max(1, opt.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
