@@ -79,7 +79,7 @@ private:
             return false;
         }
         Value();
-        frames_.push_back({array});
+        frames_.push_back({.array = array});
         return true;
     }
     std::string Path(bool next) const {

@@ -34,7 +34,7 @@ struct RuntimeConfig {
 };
 
 // The runtime is the ObjectHost of every object it makes.
-class Runtime : public ObjectHost {
+class Runtime final : public ObjectHost {
 public:
     explicit Runtime(RuntimeConfig config);
     ~Runtime();

@@ -30,7 +30,6 @@ using engine::Vec3;
 using tools::helpers::MaterialPropertyOverride;
 
 const Color kBodyAtStart{0.85f, 0.1f, 0.12f, 1};  // the prefab's authored body colour
-const Color kPartsAtStart{0.16f, 0.16f, 0.18f, 1};
 const Color kBlue{0.12f, 0.32f, 0.88f, 1};
 const Color kYellow{0.95f, 0.8f, 0.12f, 1};
 

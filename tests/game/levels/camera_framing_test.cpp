@@ -223,7 +223,7 @@ void CheckCountdownFrame(const std::map<std::string, Pose>& now, const ScreenSha
     }
     for (const char* light : {"LightRed", "LightYellow", "LightGreen"}) {
         const engine::Vec3 c = now.at(light).pos;
-        for (const engine::Vec3 edge : {engine::Vec3(kLightRadius, 0, 0), engine::Vec3(0, kLightRadius, 0)}) {
+        for (const engine::Vec3& edge : {engine::Vec3(kLightRadius, 0, 0), engine::Vec3(0, kLightRadius, 0)}) {
             EXPECT_LT(ScreenReach(cam, aspect, c + edge), 0.98f) << light;
             EXPECT_LT(ScreenReach(cam, aspect, c - edge), 0.98f) << light;
         }
