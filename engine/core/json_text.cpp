@@ -79,7 +79,7 @@ private:
             return false;
         }
         Value();
-        frames_.push_back({.array = array});
+        frames_.push_back(Frame{array, -1, {}});
         return true;
     }
     std::string Path(bool next) const {

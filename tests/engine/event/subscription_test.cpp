@@ -30,7 +30,7 @@ protected:
 
 TEST_F(SubscriptionTest, HandlersGoWithTheirHolderAndOthersKeepTheirOrder) {
     Event<int> ev{"Test.OnValue"};
-    Holder a{.name = "a"};
+    Holder a{"a", {}};
     auto b = std::make_unique<Holder>();
     b->name = "b";
     a.subscriptions.Add<&Holder::OnValue>(ev, &a);
@@ -44,7 +44,7 @@ TEST_F(SubscriptionTest, HandlersGoWithTheirHolderAndOthersKeepTheirOrder) {
 }
 
 TEST_F(SubscriptionTest, AnEventThatGoesFirstLeavesNothingToUndo) {
-    Holder a{.name = "a"};
+    Holder a{"a", {}};
     {
         Event<int> first{"Test.First"};
         Event<int> second{"Test.Second"};
@@ -59,7 +59,7 @@ TEST_F(SubscriptionTest, AnEventThatGoesFirstLeavesNothingToUndo) {
 
 TEST_F(SubscriptionTest, ClearEndsTheHoldersSubscriptionsOnlyAndMayBeFollowedByNewOnes) {
     Event<int> ev{"Test.OnValue"};
-    Holder a{.name = "a"}, b{.name = "b"};
+    Holder a{"a", {}}, b{"b", {}};
     a.subscriptions.Add<&Holder::OnValue>(ev, &a);
     ev.Subscribe<&Holder::OnValue>(&b);  // a hand-made subscription is not the holder's to end
     a.subscriptions.Clear();

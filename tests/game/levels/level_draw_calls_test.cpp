@@ -63,7 +63,7 @@ TEST(LevelDrawCalls, EveryLevelViewStaysWithinTheBudget) {
         const int scene = rt.ActiveSceneBuildIndex();
         if (scene >= kFirstLevel && (costs.empty() || costs.back().buildIndex != scene)) {
             if (!costs.empty() && scene == kFirstLevel) break;  // wrapped round to the first level
-            costs.push_back({.buildIndex = scene});
+            costs.emplace_back().buildIndex = scene;
         }
         const bool sample = !costs.empty() && frame % kSampleEveryFrames == 0;
         render.SetDrawing(sample);
