@@ -140,7 +140,9 @@ TEST_F(HotReloadRun, ABrokenSaveKeepsTheLevelRunningAndShowsItsErrorUntilAGoodSa
         ASSERT_TRUE(text) << "the errors are on the screen";
         const std::string shown = text->GetComponent<TextLabel>()->Text();
         EXPECT_NE(shown.find(c.place), std::string::npos) << shown;
-        if (*c.named) EXPECT_EQ(shown.rfind(c.named, 0), 0u) << "the object first: " << shown;
+        if (*c.named) {
+            EXPECT_EQ(shown.rfind(c.named, 0), 0u) << "the object first: " << shown;
+        }
 
         Save(c.file, original);
         Frames();

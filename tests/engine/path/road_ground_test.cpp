@@ -40,7 +40,9 @@ TEST(RoadGround, SinksUnderADippingRoadAndStaysFlatElsewhere) {
     int under = 0;
     for (const Vec3& v : m.positions) {
         if (v.y > 1e-6f) ADD_FAILURE() << "the ground rose at " << v.x << ", " << v.z;
-        if (std::abs(v.x) > 40) EXPECT_EQ(v.y, 0.0f) << "far from the road at " << v.x << ", " << v.z;
+        if (std::abs(v.x) > 40) {
+            EXPECT_EQ(v.y, 0.0f) << "far from the road at " << v.x << ", " << v.z;
+        }
         if (std::abs(v.x) <= 6 && std::abs(v.z) < 45) {
             // Beside and under the asphalt and its kerbs: the clearance below the road there.
             const float roadY = road.Path().PoseAtDistance(road.GetClosestDistanceAlongPath(v)).position.y;

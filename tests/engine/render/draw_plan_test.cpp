@@ -173,7 +173,9 @@ TEST_F(DrawPlanTest, TransparentMeshesAndWorldQuadsGoBackToFrontThenTextThenTheU
             EXPECT_EQ(ops[i].transparent, i != 0);
             continue;
         }
-        if (want[i].texture) EXPECT_EQ(ops[i].texture, want[i].texture);
+        if (want[i].texture) {
+            EXPECT_EQ(ops[i].texture, want[i].texture);
+        }
     }
     EXPECT_EQ(ops[2].item->color.x, 7);
     EXPECT_EQ(ops[5].item->color.x, 8);

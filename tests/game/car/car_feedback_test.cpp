@@ -54,7 +54,7 @@ TEST(FeedbackSOTest, WordsFollowTheRunsSeedAndCoverTheWholeList) {
     EXPECT_NE(Draws(words, 8, 200), first) << "another seed, other words";
     const std::set<std::string> seen(first.begin(), first.end());
     EXPECT_EQ(seen, (std::set<std::string>{"A", "B", "C", "D", "E"})) << "the last word is drawn too";
-    for (const std::string& w : {"A", "E"}) {
+    for (const std::string w : {"A", "E"}) {
         const long n = std::count(first.begin(), first.end(), w);
         EXPECT_GT(n, 20) << w << " is drawn about a fifth of the time";
         EXPECT_LT(n, 60) << w;

@@ -112,7 +112,9 @@ TEST(CarPaintRender, TopDecalBlinksInAndStays) {
         s.Frames(1);
         const Px p = s.PixelAt(kTrunkLid);
         const bool shown = p.r > 200 && p.g > 170 && p.b < 80;  // the star's yellow middle
-        if (!shown) EXPECT_TRUE(Near(p, body)) << "frame " << i << ": hidden shows the paint";
+        if (!shown) {
+            EXPECT_TRUE(Near(p, body)) << "frame " << i << ": hidden shows the paint";
+        }
         if (runs.empty() || runs.back().first != shown) runs.push_back({shown, 0});
         ++runs.back().second;
     }

@@ -54,7 +54,9 @@ TEST(LevelRecordsTest, ABestPriceIsKeptUntilBeatenAndTheCashAddsUpInOneWriteEach
         EXPECT_TRUE(o.valid);
         EXPECT_EQ(o.hadBest, s.hadBest);
         EXPECT_EQ(o.newBest, s.newBest);
-        if (s.hadBest) EXPECT_EQ(o.previousBest, s.previousBest);
+        if (s.hadBest) {
+            EXPECT_EQ(o.previousBest, s.previousBest);
+        }
         EXPECT_EQ(o.best, s.best);
         EXPECT_EQ(o.lifetimeCash, s.lifetimeCash);
         EXPECT_EQ(store.GetInt(LevelRecords::BestPriceKey(s.level)), s.best);

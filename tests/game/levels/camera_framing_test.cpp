@@ -406,8 +406,9 @@ TEST(CameraFramingTest, FromAnywhereInTheBandTheCarStopsClearOfTheOpponentWithBo
         EXPECT_GE(nearest, 2.5f) << nearestWhere;
         // Where the steering had the car in the frame before the strip stopped it.
         for (size_t i = r.Find("f", prep - 1); i < r.lines.size() && r.lines[i]["f"] == prep - 1; ++i)
-            if (r.lines[i].value("watch", "").find("/Steering") != std::string::npos)
+            if (r.lines[i].value("watch", "").find("/Steering") != std::string::npos) {
                 EXPECT_NEAR(r.lines[i]["lpos"][0].get<float>(), c.arrival->across, 0.05f) << "where the car reached the strip";
+            }
     }
 }
 

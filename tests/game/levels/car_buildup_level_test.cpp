@@ -100,12 +100,16 @@ TEST(CarBuildupLevel, GatesOfTheFirstLevelSwapPartsShowWordsAndBounceTheCar) {
             // The bounce: Build is 1.2 times its size 0.1 s later, and back 0.1 s after that.
             for (const auto& [after, scale] : {std::pair{6, 1.2}, std::pair{12, 1.0}})
                 for (const json& w : FrameLines(run, f + after))
-                    if (w.contains("watch")) EXPECT_NEAR(w["scale"][1].get<double>(), scale, 1e-4) << after << " frames on";
+                    if (w.contains("watch")) {
+                        EXPECT_NEAR(w["scale"][1].get<double>(), scale, 1e-4) << after << " frames on";
+                    }
         } else if (ev == "PaintGate.OnPaintGateEntry") {
             ++paints;
             EXPECT_EQ(WordOf(frame), "") << "no word for paint";
             for (const json& w : FrameLines(run, f + 6))
-                if (w.contains("watch")) EXPECT_EQ(w["scale"][1].get<double>(), 1.0) << "no bounce for paint";
+                if (w.contains("watch")) {
+                    EXPECT_EQ(w["scale"][1].get<double>(), 1.0) << "no bounce for paint";
+                }
         } else if (ev == "DecalGate.OnDecalGateEntry") {
             ++decals;
             EXPECT_TRUE(kPositive.count(WordOf(frame))) << WordOf(frame);
@@ -126,7 +130,9 @@ TEST(CarBuildupLevel, NoGateOfAnyLevelOffersAPartTheCarLacks) {
         int gates = 0;
         for (const json& l : run.lines) {
             if (l.contains("ev") && EndsWith(l["ev"].get<std::string>(), "PartsGateEntry")) ++gates;
-            if (l.contains("log")) EXPECT_EQ(l["msg"].get<std::string>().find("CarPartSwap"), std::string::npos) << l["msg"];
+            if (l.contains("log")) {
+                EXPECT_EQ(l["msg"].get<std::string>().find("CarPartSwap"), std::string::npos) << l["msg"];
+            }
         }
         EXPECT_GE(gates, 1) << "the autoplayed car meets parts gates";
     }

@@ -275,8 +275,9 @@ TEST(GatesLevelTest, BadGatesSideBySideActOnceARowAndTakeThePriceBelowZero) {
     for (const json& l : r.lines) {
         if (l.contains("ev") && IsGateEvent(l["ev"])) events.push_back(l);
         if (l.contains("text") && l["text"] == "Level01/PlayerCar/Steering/PriceLabel") labels.push_back(l["value"]);
-        if (l.contains("text") && std::string(l["text"]).find("/Track/") != std::string::npos)
+        if (l.contains("text") && std::string(l["text"]).find("/Track/") != std::string::npos) {
             EXPECT_EQ(l["value"], "-$400") << "a bad gate's label: the negated price, no sign of its own";
+        }
     }
     ASSERT_EQ(events.size(), 3u) << "one gate of each side-by-side row acts";
     for (const json& e : events) {

@@ -103,7 +103,9 @@ TEST_F(Panels, CompletePanelSpringsInAndCountsThePriceUp) {
         largest = std::max(largest, next->transform().LocalScale().x);
         // Shortened thousands only ever show whole fifties on the way.
         const std::string t = price->Text();
-        if (t.back() == 'K') EXPECT_LE(t.size(), std::string("$1.65K").size()) << t;
+        if (t.back() == 'K') {
+            EXPECT_LE(t.size(), std::string("$1.65K").size()) << t;
+        }
     }
     EXPECT_GT(largest, 1.0f) << "it overshoots a little";
     EXPECT_FLOAT_EQ(next->transform().LocalScale().x, 1.0f) << "and settles at its size";

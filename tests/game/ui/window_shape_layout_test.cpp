@@ -72,8 +72,9 @@ TEST(WindowShapeLayout, ThePanelsStandClearOfEachOtherOnEveryWindowShape) {
         for (size_t i = 0; i < std::size(panels); ++i) {
             EXPECT_TRUE(Inside(panels[i].second, area.width, area.height)) << panels[i].first;
             for (size_t j = i + 1; j < std::size(panels); ++j)
-                if (shownTogether(panels[i].first, panels[j].first))
+                if (shownTogether(panels[i].first, panels[j].first)) {
                     EXPECT_FALSE(Overlap(panels[i].second, panels[j].second)) << panels[i].first << " and " << panels[j].first;
+                }
         }
     }
 }
