@@ -11,6 +11,20 @@ namespace {
 // How far through a channel is: 0 on its first frame, growing with game time. Only called while
 // time remains, so a zero total never divides.
 float Progress(float remaining, float total) { return std::clamp(1.0f - remaining / total, 0.0f, 1.0f); }
+
+// One frame of a running channel: the value to apply, from `from` towards `to` while time
+// remains (counting `remaining` down), and `to` itself once it has run out, which also stops
+// the channel.
+template <class T>
+T StepChannel(const T& from, const T& to, float total, float& remaining, bool& running, float dt) {
+    if (remaining <= 0) {
+        running = false;
+        return to;
+    }
+    const T value = from + (to - from) * Progress(remaining, total);
+    remaining -= dt;
+    return value;
+}
 }  // namespace
 
 void CMTransitionController::OnCreated() {
@@ -61,46 +75,23 @@ void CMTransitionController::OnUpdate() {
     engine::VirtualCamera* cam = _virtualCamera.Get();
 
     if (_canUpdateFollowOffset) {
-        engine::Vec3 value = _targetFollowOffset;
-        if (_currentFollowOffsetTransitionDuration > 0) {
-            const float t = Progress(_currentFollowOffsetTransitionDuration, _totalFollowOffsetTransitionDuration);
-            value = _initialFollowOffset + (_targetFollowOffset - _initialFollowOffset) * t;
-            _currentFollowOffsetTransitionDuration -= dt;
-        } else {
-            _canUpdateFollowOffset = false;
-        }
+        const engine::Vec3 value =
+            StepChannel(_initialFollowOffset, _targetFollowOffset, _totalFollowOffsetTransitionDuration,
+                        _currentFollowOffsetTransitionDuration, _canUpdateFollowOffset, dt);
         if (cam) _transposer->followOffset = value;
     }
     if (_canUpdateRotation) {
-        engine::Vec3 value = _targetRotation;
-        if (_currentRotationTransitionDuration > 0) {
-            const float t = Progress(_currentRotationTransitionDuration, _totalRotationTransitionDuration);
-            value = _initialRotation + (_targetRotation - _initialRotation) * t;
-            _currentRotationTransitionDuration -= dt;
-        } else {
-            _canUpdateRotation = false;
-        }
-        transform().SetLocalEulerAngles(value);
+        transform().SetLocalEulerAngles(StepChannel(_initialRotation, _targetRotation, _totalRotationTransitionDuration,
+                                                    _currentRotationTransitionDuration, _canUpdateRotation, dt));
     }
     if (_canUpdateFOV) {
-        float value = _targetFOV;
-        if (_currentFOVTransitionDuration > 0) {
-            const float t = Progress(_currentFOVTransitionDuration, _totalFOVTransitionDuration);
-            value = _initialFOV + (_targetFOV - _initialFOV) * t;
-            _currentFOVTransitionDuration -= dt;
-        } else {
-            _canUpdateFOV = false;
-        }
+        const float value = StepChannel(_initialFOV, _targetFOV, _totalFOVTransitionDuration,
+                                        _currentFOVTransitionDuration, _canUpdateFOV, dt);
         if (cam) cam->SetFieldOfView(value);
     }
     if (isChangingAimOffset_) {
-        engine::Vec3 value = aimOffsetTo_;
-        if (aimOffsetLeft_ > 0) {
-            value = aimOffsetFrom_ + (aimOffsetTo_ - aimOffsetFrom_) * Progress(aimOffsetLeft_, aimOffsetTotal_);
-            aimOffsetLeft_ -= dt;
-        } else {
-            isChangingAimOffset_ = false;
-        }
+        const engine::Vec3 value =
+            StepChannel(aimOffsetFrom_, aimOffsetTo_, aimOffsetTotal_, aimOffsetLeft_, isChangingAimOffset_, dt);
         if (cam) cam->SetAimOffset(value);
     }
 }
